@@ -1,0 +1,70 @@
+// The DOS services the programs use: console output (0x09) and input with echo (0x01) on the
+// text screen, file services (0x3D, 0x42, 0x3F, 0x3E, 0x41) on a sandboxed virtual drive that
+// holds only the running program's own file, and terminate (0x4C).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace retrace {
+
+class Machine;
+
+// The register outcome of a DOS call: the carry flag and AX (a handle, count, position low
+// word or error code) extended to 32 bits where the call returns DX:AX.
+struct DosResult {
+    bool carry = false;
+    uint32_t value = 0;
+};
+
+class Dos {
+public:
+    static constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
+    static constexpr uint16_t ERROR_TOO_MANY_OPEN_FILES = 4;
+    static constexpr uint16_t ERROR_ACCESS_DENIED = 5;
+    static constexpr uint16_t ERROR_INVALID_HANDLE = 6;
+    static constexpr uint16_t ERROR_INVALID_FUNCTION = 1;
+    static constexpr size_t MAX_OPEN_FILES = 8;
+
+    explicit Dos(Machine& machine);
+
+    // Places the program file on the drive under its DOS name (8.3, any case).
+    void mount_program_file(const std::string& dos_name, std::span<const uint8_t> contents);
+
+    void print_string(const char* text);  // 0x09: up to, not including, '$'
+    uint8_t read_char_with_echo();        // 0x01
+
+    DosResult open_file(const char* name, uint8_t access_mode);      // 0x3D
+    DosResult seek_from_start(uint16_t handle, uint32_t offset);     // 0x42, method 0
+    DosResult read_file(uint16_t handle, void* buffer, uint16_t count);  // 0x3F
+    DosResult close_file(uint16_t handle);                           // 0x3E
+    DosResult delete_file(const char* name);                         // 0x41
+
+    [[noreturn]] void terminate(uint8_t return_code);  // 0x4C
+    std::optional<uint8_t> return_code() const { return return_code_; }
+    bool file_exists(const std::string& dos_name) const;
+
+private:
+    struct File {
+        std::string name;  // upper case 8.3
+        std::vector<uint8_t> contents;
+    };
+    struct Handle {
+        bool open = false;
+        size_t file = 0;
+        uint32_t position = 0;
+    };
+    static std::string canonical_name(const char* name);
+    std::optional<size_t> find_file(const std::string& canonical) const;
+    Handle* handle(uint16_t number);
+
+    Machine& machine_;
+    std::vector<File> files_;
+    std::vector<Handle> handles_;
+    std::optional<uint8_t> return_code_;
+};
+
+}  // namespace retrace

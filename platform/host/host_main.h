@@ -1,0 +1,11 @@
+// The host command line of every program (headless and window front ends, key script, shots,
+// frames, sound, report) around one ProgramInfo. Returns the process exit status.
+#pragma once
+
+#include "platform/program.h"
+
+namespace retrace {
+
+int host_main(const ProgramInfo& program, int argc, char** argv);
+
+}  // namespace retrace

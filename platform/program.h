@@ -1,0 +1,15 @@
+// What the runner needs to know of a program: its names and its entry point. The entry point
+// runs the whole program on the machine and ends by DOS terminate (ProgramTerminated).
+#pragma once
+
+#include "platform/machine.h"
+
+namespace retrace {
+
+struct ProgramInfo {
+    const char* name;      // "zoomer"
+    const char* dos_name;  // "ZOOMER.EXE": the program's own file on the virtual drive
+    void (*run)(Machine& machine);
+};
+
+}  // namespace retrace

@@ -1,0 +1,46 @@
+// The machine's timed events. Each source keeps one due time; the machine fires the earliest
+// whenever the clock reaches it. Devices move their own due times when their state changes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "platform/clock.h"
+
+namespace retrace {
+
+enum class EventSource : uint8_t {
+    TIMER,             // PIT channel 0 reaches terminal count
+    KEYBOARD,          // the next scripted or typed scan code reaches the controller
+    VERTICAL_RETRACE,  // the beam enters the vertical retrace: a frame is complete
+    DEADLINE,          // the host's time limit
+    COUNT
+};
+
+constexpr Tick NEVER = std::numeric_limits<Tick>::max();
+
+class Scheduler {
+public:
+    Scheduler() { due_.fill(NEVER); }
+
+    Tick now() const { return now_; }
+    Tick due(EventSource source) const { return due_[index(source)]; }
+    Tick next_due() const { return next_due_; }
+
+    void set_due(EventSource source, Tick when) {
+        due_[index(source)] = when;
+        next_due_ = NEVER;
+        for (Tick t : due_) next_due_ = t < next_due_ ? t : next_due_;
+    }
+
+private:
+    friend class Machine;
+    static constexpr size_t index(EventSource s) { return static_cast<size_t>(s); }
+
+    Tick now_ = 0;
+    Tick next_due_ = NEVER;
+    std::array<Tick, static_cast<size_t>(EventSource::COUNT)> due_{};
+};
+
+}  // namespace retrace

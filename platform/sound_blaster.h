@@ -1,0 +1,42 @@
+// The Sound Blaster DSP at base 0x220: reset (0x226), read data (0x22A), write command/data
+// and write-buffer status (0x22C), read-buffer status (0x22E). Commands modelled: 0xD1 speaker
+// on, 0xD3 speaker off, 0x10 direct 8-bit output (the next byte written goes to the DAC).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/port_device.h"
+#include "platform/scheduler.h"
+
+namespace retrace {
+
+class Machine;
+
+class SoundBlaster : public PortDevice {
+public:
+    static constexpr uint16_t BASE = 0x220;
+    // After the reset bit falls the DSP answers 0xAA within about 20 us.
+    static constexpr Tick RESET_LATENCY = 286;
+    // The write buffer stays busy for about 2.5 us after each byte.
+    static constexpr Tick WRITE_BUSY = 36;
+
+    explicit SoundBlaster(Machine& machine);
+
+    uint8_t read_port(uint16_t port) override;
+    void write_port(uint16_t port, uint8_t value) override;
+
+    bool speaker_on() const { return speaker_on_; }
+    // When the write buffer is next free (for the fast-forwarding wait).
+    Tick write_buffer_free_at() const { return busy_until_; }
+
+private:
+    Machine& machine_;
+    bool in_reset_ = false;
+    bool answer_pending_ = false;
+    Tick answer_at_ = 0;
+    bool awaiting_direct_byte_ = false;
+    bool speaker_on_ = false;
+    Tick busy_until_ = 0;
+};
+
+}  // namespace retrace

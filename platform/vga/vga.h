@@ -1,0 +1,87 @@
+// The VGA adapter: four 64 KB planes behind the memory window at A000, the sequencer,
+// miscellaneous output, CRTC, graphics controller, attribute controller, DAC and input status 1.
+// The beam position, and so the retrace bits, follow from the CRTC timing and the dot clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/port_device.h"
+#include "platform/scheduler.h"
+
+namespace retrace {
+
+// One displayed picture as the monitor shows it: one pixel per displayed pixel, doubled scan
+// lines removed, 8-bit RGB converted from the DAC's 6-bit components.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3 bytes, rows top to bottom
+};
+
+class Vga : public PortDevice {
+public:
+    static constexpr size_t PLANE_SIZE = 65536;
+
+    explicit Vga(Scheduler& scheduler);
+
+    // Ports 0x3C0-0x3CF, 0x3D4/0x3D5 and 0x3DA (0x3B4/0x3B5/0x3BA while the miscellaneous
+    // output selects monochrome addresses). Unhandled ports read 0xFF.
+    uint8_t read_port(uint16_t port) override;
+    void write_port(uint16_t port, uint8_t value) override;
+
+    // CPU access through the graphics memory window (offset within segment A000), honouring
+    // chain-4, the map mask and read map select.
+    void write_memory(uint16_t offset, uint8_t value);
+    uint8_t read_memory(uint16_t offset);
+
+    // The BIOS mode set: loads the standard register set of mode 0x13 or 0x03, clears video
+    // memory, loads the default DAC colours and (text mode) the font. Other modes are ignored.
+    void set_mode(uint8_t mode);
+    uint8_t mode() const { return mode_; }
+
+    // Text mode character cells (80x25): character and attribute, as the BIOS writes them.
+    void write_text_cell(int column, int row, uint8_t character, uint8_t attribute);
+    uint8_t text_character(int column, int row) const;
+
+    // Beam timing. Vertical retrace begins at the returned tick (never before `after`).
+    Tick next_vertical_retrace(Tick after) const;
+    bool in_vertical_retrace(Tick t) const;
+    double frames_per_second() const;
+
+    // Renders what the monitor shows with the current registers, memory and DAC.
+    void scan_out(Frame& frame) const;
+
+    // State for tests and the machine audit.
+    uint8_t sequencer(uint8_t index) const { return sequencer_[index & 7]; }
+    uint8_t crtc(uint8_t index) const { return crtc_[index % crtc_.size()]; }
+    uint8_t misc_output() const { return misc_output_; }
+    uint16_t start_address() const { return static_cast<uint16_t>(crtc_[0x0C] << 8 | crtc_[0x0D]); }
+    const std::array<uint8_t, 768>& dac() const { return dac_; }
+    uint8_t plane_byte(int plane, uint16_t offset) const { return planes_[plane][offset]; }
+
+private:
+    // Implementation state; see the vga_*.cpp files.
+    void timing_changed();
+
+    Scheduler& scheduler_;
+    uint8_t mode_ = 0x03;
+    std::array<std::array<uint8_t, PLANE_SIZE>, 4> planes_{};
+    std::array<uint8_t, 8> sequencer_{};
+    std::array<uint8_t, 25> crtc_{};
+    std::array<uint8_t, 9> graphics_{};
+    std::array<uint8_t, 21> attribute_{};
+    std::array<uint8_t, 768> dac_{};
+    uint8_t misc_output_ = 0x67;
+    uint8_t sequencer_index_ = 0;
+    uint8_t crtc_index_ = 0;
+    uint8_t graphics_index_ = 0;
+    uint8_t attribute_index_ = 0;
+    bool attribute_flip_flop_ = false;
+    uint16_t dac_write_index_ = 0;  // entry * 3 + component
+    uint16_t dac_read_index_ = 0;
+    Tick timing_epoch_ = 0;  // the beam was at the top-left of the frame at this tick
+};
+
+}  // namespace retrace
