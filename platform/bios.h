@@ -15,7 +15,7 @@ namespace retrace {
 class Machine;
 
 class Bios {
-public:
+  public:
     static constexpr size_t KEY_BUFFER_SIZE = 16;
 
     explicit Bios(Machine& machine);
@@ -42,7 +42,7 @@ public:
     size_t buffered_keys() const;
     uint32_t time_of_day_ticks() const { return time_of_day_; }
 
-private:
+  private:
     void timer_interrupt();
     void keyboard_interrupt();
     bool store_key(uint16_t key);

@@ -21,14 +21,14 @@ constexpr double ticks_to_seconds(Tick ticks) {
 // How long things take on the modelled machine, in master ticks. The defaults describe a
 // 486DX at 33 MHz with a 16-bit ISA VGA card.
 struct MachineProfile {
-    uint32_t port_byte_access = 11;   // one IN or OUT of a byte on the ISA bus (~0.77 us)
-    uint32_t port_word_access = 16;   // one 16-bit OUT (two bus cycles on an 8-bit device)
-    uint32_t vram_byte_write = 7;     // a byte write through the VGA's memory window
-    uint32_t vram_word_write = 8;     // a 16-bit write (REP MOVSW moves one per step)
-    uint32_t vram_read = 8;           // a byte read back from video memory
-    uint32_t loop_iteration = 3;      // one turn of an empty LOOP instruction (~7 cycles)
-    uint32_t interrupt_entry = 12;    // INT/IRET round trip with register saves (~30 cycles)
-    uint32_t cpu_hz = 33'000'000;     // converts CPU cycles spent on plain computation
+    uint32_t port_byte_access = 11;  // one IN or OUT of a byte on the ISA bus (~0.77 us)
+    uint32_t port_word_access = 16;  // one 16-bit OUT (two bus cycles on an 8-bit device)
+    uint32_t vram_byte_write = 7;    // a byte write through the VGA's memory window
+    uint32_t vram_word_write = 8;    // a 16-bit write (REP MOVSW moves one per step)
+    uint32_t vram_read = 8;          // a byte read back from video memory
+    uint32_t loop_iteration = 3;     // one turn of an empty LOOP instruction (~7 cycles)
+    uint32_t interrupt_entry = 12;   // INT/IRET round trip with register saves (~30 cycles)
+    uint32_t cpu_hz = 33'000'000;    // converts CPU cycles spent on plain computation
 };
 
 }  // namespace retrace

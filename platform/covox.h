@@ -11,7 +11,7 @@ namespace retrace {
 class Machine;
 
 class Covox : public PortDevice {
-public:
+  public:
     static constexpr uint16_t DATA_PORT = 0x378;
 
     Covox(Machine& machine, bool plugged_in);
@@ -19,7 +19,7 @@ public:
     uint8_t read_port(uint16_t port) override;
     void write_port(uint16_t port, uint8_t value) override;
 
-private:
+  private:
     Machine& machine_;
     bool plugged_in_;
     uint8_t data_ = 0;

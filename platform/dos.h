@@ -21,7 +21,7 @@ struct DosResult {
 };
 
 class Dos {
-public:
+  public:
     static constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
     static constexpr uint16_t ERROR_TOO_MANY_OPEN_FILES = 4;
     static constexpr uint16_t ERROR_ACCESS_DENIED = 5;
@@ -37,17 +37,17 @@ public:
     void print_string(const char* text);  // 0x09: up to, not including, '$'
     uint8_t read_char_with_echo();        // 0x01
 
-    DosResult open_file(const char* name, uint8_t access_mode);      // 0x3D
-    DosResult seek_from_start(uint16_t handle, uint32_t offset);     // 0x42, method 0
+    DosResult open_file(const char* name, uint8_t access_mode);          // 0x3D
+    DosResult seek_from_start(uint16_t handle, uint32_t offset);         // 0x42, method 0
     DosResult read_file(uint16_t handle, void* buffer, uint16_t count);  // 0x3F
-    DosResult close_file(uint16_t handle);                           // 0x3E
-    DosResult delete_file(const char* name);                         // 0x41
+    DosResult close_file(uint16_t handle);                               // 0x3E
+    DosResult delete_file(const char* name);                             // 0x41
 
     [[noreturn]] void terminate(uint8_t return_code);  // 0x4C
     std::optional<uint8_t> return_code() const { return return_code_; }
     bool file_exists(const std::string& dos_name) const;
 
-private:
+  private:
     struct File {
         std::string name;  // upper case 8.3
         std::vector<uint8_t> contents;

@@ -4,6 +4,7 @@
 // buffer, raising IRQ1, until the CPU has read it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -14,7 +15,7 @@
 namespace retrace {
 
 class KeyboardController : public PortDevice {
-public:
+  public:
     KeyboardController(Scheduler& scheduler, Pic& pic);
 
     uint8_t read_port(uint16_t port) override;
@@ -28,7 +29,7 @@ public:
     bool output_full() const { return output_full_; }
     size_t codes_waiting() const { return typed_.size(); }
 
-private:
+  private:
     struct Typed {
         Tick when;
         uint8_t code;

@@ -39,7 +39,7 @@ struct MachineConfig {
 
 // Host hooks, called from inside the machine at the virtual time of the event.
 class MachineObserver {
-public:
+  public:
     virtual ~MachineObserver() = default;
     // The beam entered the vertical retrace: the frame just scanned is complete.
     virtual void on_vertical_retrace(Tick) {}
@@ -56,7 +56,7 @@ struct RunStopped {
 };
 
 class Machine {
-public:
+  public:
     explicit Machine(const MachineConfig& config = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -115,9 +115,10 @@ public:
     uint64_t sound_bytes() const { return sound_bytes_; }
     void sound_output(uint8_t value);
 
-private:
+  private:
     void fire_due_events();
     void dispatch_interrupts();
+    size_t units_before_next_event(size_t count, Tick unit_cost) const;
     void attach(PortDevice& device, std::initializer_list<uint16_t> ports);
 
     MachineConfig config_;

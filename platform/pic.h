@@ -10,7 +10,7 @@
 namespace retrace {
 
 class Pic : public PortDevice {
-public:
+  public:
     static constexpr uint8_t VECTOR_BASE = 8;
 
     uint8_t read_port(uint16_t port) override;
@@ -30,7 +30,7 @@ public:
     uint8_t in_service() const { return in_service_register_; }
     uint64_t lost_requests(int line) const { return lost_[line]; }
 
-private:
+  private:
     uint8_t request_register_ = 0;
     uint8_t in_service_register_ = 0;
     uint8_t mask_register_ = 0;

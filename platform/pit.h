@@ -9,7 +9,7 @@
 namespace retrace {
 
 class Pit : public PortDevice {
-public:
+  public:
     explicit Pit(Scheduler& scheduler);
 
     uint8_t read_port(uint16_t port) override;
@@ -21,7 +21,7 @@ public:
     uint16_t divisor() const { return divisor_; }
     Tick period() const;  // master ticks between two IRQ0 edges
 
-private:
+  private:
     void load_divisor(uint16_t divisor);
 
     Scheduler& scheduler_;

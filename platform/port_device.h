@@ -6,7 +6,7 @@
 namespace retrace {
 
 class PortDevice {
-public:
+  public:
     virtual ~PortDevice() = default;
     virtual uint8_t read_port(uint16_t port) = 0;
     virtual void write_port(uint16_t port, uint8_t value) = 0;

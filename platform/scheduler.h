@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -21,7 +22,7 @@ enum class EventSource : uint8_t {
 constexpr Tick NEVER = std::numeric_limits<Tick>::max();
 
 class Scheduler {
-public:
+  public:
     Scheduler() { due_.fill(NEVER); }
 
     Tick now() const { return now_; }
@@ -34,7 +35,7 @@ public:
         for (Tick t : due_) next_due_ = t < next_due_ ? t : next_due_;
     }
 
-private:
+  private:
     friend class Machine;
     static constexpr size_t index(EventSource s) { return static_cast<size_t>(s); }
 

@@ -13,7 +13,7 @@ namespace retrace {
 class Machine;
 
 class SoundBlaster : public PortDevice {
-public:
+  public:
     static constexpr uint16_t BASE = 0x220;
     // After the reset bit falls the DSP answers 0xAA within about 20 us.
     static constexpr Tick RESET_LATENCY = 286;
@@ -29,7 +29,7 @@ public:
     // When the write buffer is next free (for the fast-forwarding wait).
     Tick write_buffer_free_at() const { return busy_until_; }
 
-private:
+  private:
     Machine& machine_;
     bool in_reset_ = false;
     bool answer_pending_ = false;
