@@ -22,7 +22,7 @@ uint8_t Covox::read_port(uint16_t port) {
 void Covox::write_port(uint16_t port, uint8_t value) {
     if (port == DATA_PORT) {
         data_ = value;
-        if (plugged_in_) machine_.sound_output(value);
+        if (plugged_in_) machine_.sound_output(SoundDevice::COVOX, value);
     } else if (port == DATA_PORT + 2) {
         control_ = value;
     }

@@ -191,8 +191,11 @@ void Machine::vram_fill(uint16_t offset, uint8_t value, size_t count) {
     }
 }
 
-void Machine::sound_output(uint8_t value) {
-    ++sound_bytes_;
+void Machine::sound_output(SoundDevice device, uint8_t value) {
+    if (sound_bytes_++ == 0) {
+        sound_device_used_ = device;
+        sound_timer_divisor_ = pit_.divisor();
+    }
     if (observer_) observer_->on_sound_byte(now(), value);
 }
 

@@ -28,6 +28,8 @@ namespace retrace {
 
 // Which sound hardware the machine is fitted with.
 enum class SoundHardware { SB_AND_COVOX, COVOX_ONLY, NONE };
+// A DAC that a sample byte can reach.
+enum class SoundDevice { NONE, SOUND_BLASTER, COVOX };
 
 struct MachineConfig {
     MachineProfile profile{};
@@ -113,7 +115,11 @@ class Machine {
     void set_deadline(Tick when) { scheduler_.set_due(EventSource::DEADLINE, when); }
     uint64_t frames() const { return frames_; }
     uint64_t sound_bytes() const { return sound_bytes_; }
-    void sound_output(uint8_t value);
+    // A byte reached a DAC. The first device to play one is the one the program chose.
+    void sound_output(SoundDevice device, uint8_t value);
+    SoundDevice sound_device_used() const { return sound_device_used_; }
+    // The timer divisor in effect when the first sample was played (the sample rate).
+    uint16_t sound_timer_divisor() const { return sound_timer_divisor_; }
 
   private:
     void fire_due_events();
@@ -129,6 +135,8 @@ class Machine {
     uint64_t cpu_cycle_remainder_ = 0;
     uint64_t frames_ = 0;
     uint64_t sound_bytes_ = 0;
+    SoundDevice sound_device_used_ = SoundDevice::NONE;
+    uint16_t sound_timer_divisor_ = 0;
     MachineObserver* observer_ = nullptr;
 
     Pic pic_;

@@ -42,7 +42,7 @@ void SoundBlaster::write_port(uint16_t port, uint8_t value) {
     busy_until_ = now + WRITE_BUSY;
     if (awaiting_direct_byte_) {
         awaiting_direct_byte_ = false;
-        machine_.sound_output(value);
+        machine_.sound_output(SoundDevice::SOUND_BLASTER, value);
         return;
     }
     switch (value) {
