@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/pc_ops.h"
+
+namespace retrace {
+namespace {
+
+constexpr uint16_t DIVISOR = 149;
+constexpr Tick PERIOD = DIVISOR * TICKS_PER_PIT_COUNT;
+
+// A timer handler whose first run takes two and a half timer periods.
+struct SlowHandler {
+    Machine* machine;
+    std::vector<Tick> entries;
+    void isr() {
+        entries.push_back(machine->now());
+        if (entries.size() == 1) machine->advance(PERIOD * 5 / 2);
+        send_eoi(*machine);
+    }
+};
+
+TEST(Interrupts, RequestDuringHandlerIsServedAfterItAndAFurtherOneIsLost) {
+    Machine machine;
+    SlowHandler handler{&machine, {}};
+    InterruptHandler saved;
+    machine.cli();
+    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&handler), saved);
+    program_timer(machine, DIVISOR);
+    const Tick loaded = machine.now() - machine.profile().port_byte_access;
+    machine.sti();
+    machine.advance_to(loaded + 4 * PERIOD + PERIOD / 2);
+
+    const Tick entry_cost = machine.profile().interrupt_entry;
+    const Tick first = loaded + PERIOD + entry_cost;
+    ASSERT_EQ(handler.entries.size(), 3u);
+    EXPECT_EQ(handler.entries[0], first);
+    // The request of the second period waited; it is served as soon as the first handler has
+    // returned (after its EOI), and the request of the third period was lost.
+    const Tick first_returns = first + PERIOD * 5 / 2 + machine.profile().port_byte_access;
+    EXPECT_EQ(handler.entries[1], first_returns + entry_cost);
+    EXPECT_EQ(handler.entries[2], loaded + 4 * PERIOD + entry_cost);
+    EXPECT_EQ(machine.pic().lost_requests(0), 1u);
+}
+
+TEST(Interrupts, NothingIsDispatchedWhileTheFlagIsClearAndPendingRunsOnSti) {
+    Machine machine;
+    SlowHandler handler{&machine, {}};
+    handler.entries.push_back(0);  // keep every run short
+    InterruptHandler saved;
+    machine.cli();
+    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&handler), saved);
+    program_timer(machine, DIVISOR);
+    machine.advance(10 * PERIOD);
+    EXPECT_EQ(handler.entries.size(), 1u);
+    const Tick before_sti = machine.now();
+    machine.sti();
+    ASSERT_EQ(handler.entries.size(), 2u);
+    EXPECT_EQ(handler.entries[1], before_sti + machine.profile().interrupt_entry);
+}
+
+TEST(Interrupts, UnhookRestoresExactlyTheSavedHandler) {
+    Machine machine;
+    const InterruptHandler bios = machine.vector(TIMER_VECTOR);
+    ASSERT_EQ(bios, machine.bios().timer_handler());
+    SlowHandler first{&machine, {}}, second{&machine, {}};
+    InterruptHandler saved_by_first, saved_by_second;
+    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&first),
+                saved_by_first);
+    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&second),
+                saved_by_second);
+    EXPECT_EQ(saved_by_first, bios);
+    EXPECT_EQ(saved_by_second, InterruptHandler::of<&SlowHandler::isr>(&first));
+    unhook_vector(machine, TIMER_VECTOR, saved_by_second);
+    unhook_vector(machine, TIMER_VECTOR, saved_by_first);
+    EXPECT_EQ(machine.vector(TIMER_VECTOR), bios);
+}
+
+}  // namespace
+}  // namespace retrace

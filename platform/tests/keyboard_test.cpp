@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/keymap.h"
+#include "platform/machine.h"
+#include "platform/pc_ops.h"
+
+namespace retrace {
+namespace {
+
+constexpr Tick MS = MASTER_HZ / 1000;
+
+// Types a printable character as a person would: Shift around it where needed.
+void type_character(Machine& machine, Tick when, char c) {
+    const KeyStroke key = *key_for_character(c);
+    if (key.shift) machine.keyboard().type(when, SCAN_LEFT_SHIFT);
+    machine.keyboard().type(when, key.scan_code);
+    machine.keyboard().type(when + 50 * MS, key.scan_code | SCAN_RELEASE);
+    if (key.shift) machine.keyboard().type(when + 50 * MS, SCAN_LEFT_SHIFT | SCAN_RELEASE);
+}
+
+struct ScanCodeCollector {
+    Machine* machine;
+    std::vector<std::pair<Tick, uint8_t>> codes;
+    void isr() {
+        codes.emplace_back(machine->now(), read_scan_code(*machine));
+        ack_keyboard(*machine);
+        send_eoi(*machine);
+    }
+};
+
+TEST(Keyboard, MakeAndBreakCodesReachAHookedVector9AndNotTheBios) {
+    Machine machine;
+    ScanCodeCollector collector{&machine, {}};
+    InterruptHandler saved;
+    hook_vector(machine, KEYBOARD_VECTOR, InterruptHandler::of<&ScanCodeCollector::isr>(&collector),
+                saved);
+    type_character(machine, 100 * MS, ' ');
+    machine.advance_to(200 * MS);
+    ASSERT_EQ(collector.codes.size(), 2u);
+    EXPECT_EQ(collector.codes[0].second, 0x39);
+    EXPECT_EQ(collector.codes[1].second, 0xB9);
+    EXPECT_EQ(collector.codes[0].first, 100 * MS + machine.profile().interrupt_entry);
+    EXPECT_EQ(collector.codes[1].first, 150 * MS + machine.profile().interrupt_entry);
+    EXPECT_EQ(machine.bios().buffered_keys(), 0u);
+}
+
+TEST(Keyboard, BiosHandlerBuffersCharactersWithShift) {
+    Machine machine;
+    const char* typed = "a A!~";
+    for (int i = 0; typed[i]; ++i) type_character(machine, (100 + 100 * i) * MS, typed[i]);
+    machine.advance_to(1000 * MS);
+    EXPECT_EQ(machine.bios().buffered_characters(), "a A!~");
+    EXPECT_EQ(machine.bios().peek_key(), uint16_t{0x1E61});  // scan code 0x1E, 'a'
+    EXPECT_EQ(machine.bios().read_key(), 0x1E61);
+    EXPECT_EQ(machine.bios().buffered_characters(), " A!~");
+}
+
+TEST(Keyboard, BiosBufferHoldsSixteenKeys) {
+    Machine machine;
+    for (int i = 0; i < 20; ++i) type_character(machine, (10 + 100 * i) * MS, 'a' + i);
+    machine.advance_to(3000 * MS);
+    EXPECT_EQ(machine.bios().buffered_characters(), "abcdefghijklmnop");
+}
+
+TEST(Keyboard, ReadKeyWaitsUntilTheKeyArrives) {
+    Machine machine;
+    type_character(machine, 2500 * MS, 'y');
+    EXPECT_EQ(machine.bios().read_key() & 0xFF, 'y');
+    EXPECT_GE(machine.now(), 2500 * MS);
+    EXPECT_LT(machine.now(), 2501 * MS);
+    EXPECT_FALSE(machine.bios().peek_key().has_value());
+}
+
+TEST(Keyboard, KeyWithoutCharacterIsBufferedButNotReportedAsText) {
+    Machine machine;
+    machine.keyboard().type(10 * MS, 0x3B);  // F1
+    machine.keyboard().type(20 * MS, 0xBB);
+    machine.advance_to(100 * MS);
+    EXPECT_EQ(machine.bios().buffered_keys(), 1u);
+    EXPECT_EQ(machine.bios().buffered_characters(), "");
+    EXPECT_EQ(machine.bios().read_key(), 0x3B00);
+}
+
+}  // namespace
+}  // namespace retrace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "platform/pc_ops.h"
+#include "platform/tests/machine_fixture.h"
+
+namespace retrace {
+namespace {
+
+using testing::RecordingObserver;
+using testing::SoundRecord;
+
+MachineConfig with_sound(SoundHardware sound) {
+    MachineConfig config;
+    config.sound = sound;
+    return config;
+}
+
+TEST(SoundBlaster, ResetAnswersAaOnlyWhenPresent) {
+    for (const auto& [hardware, answers] : {std::pair{SoundHardware::SB_AND_COVOX, true},
+                                            std::pair{SoundHardware::COVOX_ONLY, false},
+                                            std::pair{SoundHardware::NONE, false}}) {
+        Machine machine(with_sound(hardware));
+        EXPECT_EQ(dsp_reset(machine), answers);
+    }
+}
+
+TEST(SoundBlaster, DirectOutputRecordsTheByteAfterCommand10) {
+    Machine machine;
+    RecordingObserver observer;
+    machine.set_observer(&observer);
+    ASSERT_TRUE(dsp_reset(machine));
+    dsp_write(machine, 0xD1);  // speaker on: a command, not a sample
+    dsp_wait_write_buffer(machine);
+    dsp_write(machine, 0x10);
+    dsp_wait_write_buffer(machine);
+    const Tick sample_time = machine.now();
+    dsp_write(machine, 0x93);
+    ASSERT_EQ(observer.sound.size(), 1u);
+    EXPECT_EQ(observer.sound[0], (SoundRecord{sample_time, 0x93}));
+    EXPECT_TRUE(machine.sound_blaster().speaker_on());
+    EXPECT_EQ(machine.sound_device_used(), SoundDevice::SOUND_BLASTER);
+}
+
+TEST(SoundBlaster, WriteBufferIsBusyRightAfterAWrite) {
+    Machine machine;
+    ASSERT_TRUE(dsp_reset(machine));
+    dsp_write(machine, 0x10);
+    EXPECT_TRUE(machine.in8(0x22C) & 0x80);
+    dsp_wait_write_buffer(machine);
+    EXPECT_FALSE(machine.in8(0x22C) & 0x80);
+}
+
+TEST(Covox, EveryDataByteIsRecordedUnlessNoDacIsFitted) {
+    for (const auto& [hardware, recorded] : {std::pair{SoundHardware::SB_AND_COVOX, true},
+                                             std::pair{SoundHardware::COVOX_ONLY, true},
+                                             std::pair{SoundHardware::NONE, false}}) {
+        Machine machine(with_sound(hardware));
+        RecordingObserver observer;
+        machine.set_observer(&observer);
+        const Tick first = machine.now();
+        covox_write(machine, 0x80);
+        covox_write(machine, 0x7F);
+        const std::vector<SoundRecord> expected{
+            {first, 0x80}, {first + machine.profile().port_byte_access, 0x7F}};
+        EXPECT_EQ(observer.sound, recorded ? expected : std::vector<SoundRecord>{});
+        EXPECT_EQ(machine.sound_bytes(), recorded ? 2u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace retrace

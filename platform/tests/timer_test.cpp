@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "platform/pc_ops.h"
+
+namespace retrace {
+namespace {
+
+struct TimerCase {
+    uint16_t divisor;
+    uint64_t interrupts_per_ten_seconds;
+};
+
+class TimerRate : public ::testing::TestWithParam<TimerCase> {};
+
+// Counts IRQ0 through a hooked vector 8 over ten virtual seconds.
+TEST_P(TimerRate, DivisorSetsTheInterruptRate) {
+    Machine machine;
+    uint64_t count = 0;
+    struct Counter {
+        Machine* machine;
+        uint64_t* count;
+        void isr() {
+            ++*count;
+            send_eoi(*machine);
+        }
+    } counter{&machine, &count};
+    InterruptHandler saved;
+    machine.cli();
+    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&Counter::isr>(&counter), saved);
+    program_timer(machine, GetParam().divisor);
+    machine.sti();
+    const Tick start = machine.now();
+    machine.advance_to(start + 10 * MASTER_HZ);
+    EXPECT_EQ(count, GetParam().interrupts_per_ten_seconds);
+    EXPECT_EQ(machine.pit().divisor(), GetParam().divisor);
+}
+
+// 14,318,180 ticks a second / (12 ticks a count * divisor).
+INSTANTIATE_TEST_SUITE_P(Divisors, TimerRate,
+                         ::testing::Values(TimerCase{149, 80'078},   // 1,193,181.67 / 149
+                                           TimerCase{0, 182},        // BIOS rate, 18.2 Hz
+                                           TimerCase{1193, 10'001}));
+
+TEST(Timer, BiosCountsTimeOfDayUntilTheVectorIsReplaced) {
+    Machine machine;
+    machine.advance_to(MASTER_HZ);  // one second at 18.2 Hz
+    EXPECT_EQ(machine.bios().time_of_day_ticks(), 18u);
+    InterruptHandler saved;
+    hook_vector(machine, TIMER_VECTOR, {}, saved);
+    machine.advance_to(2 * MASTER_HZ);
+    EXPECT_EQ(machine.bios().time_of_day_ticks(), 18u);
+}
+
+}  // namespace
+}  // namespace retrace

@@ -1,0 +1,85 @@
+// The player's records and constants.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/interrupt_handler.h"
+
+namespace retrace {
+
+constexpr uint16_t MIX_RATE = 8000;
+constexpr uint8_t ORDER_END = 99;
+constexpr uint16_t NO_LOOP = 0xFFFF;
+constexpr uint8_t MASTER_VOLUME = 64;
+constexpr uint8_t MAX_VOLUME = 64;  // the VolumeTable's last row
+constexpr uint16_t RATE_UNIT_DIVISOR = 790;
+constexpr uint16_t TICKS_PER_ROW = 5;
+constexpr uint32_t PIT_CLOCK = 1'193'181;
+constexpr int VOICE_COUNT = 4;  // voice n plays channel n
+constexpr int INSTRUMENT_COUNT = 31;
+
+// Instrument n is entry n - 1.
+struct InstrumentEntry {
+    uint32_t sample_start = 0;  // offset of the sample's first byte in the module image
+    uint16_t length = 0;
+    uint16_t loop_start = 0;
+    uint16_t loop_end = 0;  // NO_LOOP: the sample does not loop
+    uint8_t default_volume = 0;
+};
+
+// What the mixer reads of a voice; the sequencer stages a copy and publishes it whole.
+struct MixerSettings {
+    uint16_t end = 0;  // the loop end when the sample loops, else its length
+    uint16_t step_integer = 0;
+    uint16_t step_fraction = 0;
+    uint8_t volume = 0;  // VolumeTable row, 0 to 64
+};
+
+struct VoiceState {
+    uint16_t position_integer = 0;
+    uint16_t position_fraction = 0;
+    uint32_t sample_start = 0;
+    uint16_t loop_start = 0;
+    // A voice that never took an instrument has no sample: with end 0 and no loop the
+    // mixer's end test skips it, so it adds nothing to the mix.
+    uint16_t loop_end = NO_LOOP;
+    MixerSettings mixer;
+    MixerSettings staged;
+    bool changed = false;  // staged settings to publish after the tick's effects
+};
+
+struct ChannelState {
+    uint8_t note = 0;  // the last note byte started
+    uint16_t period = 0;
+    uint8_t tick_command = 0;  // 0, or a command applied on the row's later ticks
+    uint8_t tick_parameter = 0;
+};
+
+// The fields that set_mix_rate derives start at the values for MIX_RATE.
+struct PlayerState {
+    uint16_t order_position = 0;  // the order-list entry of the next row to decode
+    uint16_t row_offset = 0;      // that row × 16
+    uint16_t ticks_left = 1;
+    uint16_t samples_left = 1;
+    uint16_t samples_per_tick = 200;
+    uint16_t default_samples_per_tick = 200;
+    uint16_t mix_rate = MIX_RATE;
+    uint8_t rate_unit = 10;
+    uint8_t master_volume = MASTER_VOLUME;
+    bool speed_set = false;  // a set-speed command took effect in the row being decoded
+    uint16_t timer_divisor = 149;
+    InterruptHandler saved_timer_vector;
+};
+
+// Where the mixer sends its samples.
+struct SoundOutput {
+    static constexpr uint16_t SOUND_BLASTER_PORT = 0x22C;
+    static constexpr uint16_t COVOX_PORT = 0x378;
+
+    uint16_t port = COVOX_PORT;
+    // Sound Blaster: the direct-output command before each sample and a wait for the
+    // DSP's write buffer before the data byte.
+    bool dsp_handshake = false;
+};
+
+}  // namespace retrace

@@ -1,0 +1,17 @@
+# Sourced by the top-level scripts: installs the Debian packages the build needs, when missing.
+RETRACE_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
+
+ensure_packages() {
+    local missing=""
+    for package in $RETRACE_PACKAGES "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing="$missing $package"
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them as root with:"
+        echo "  apt-get update && apt-get install -y$missing"
+        exit 1
+    fi
+    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+}
