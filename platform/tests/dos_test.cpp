@@ -19,7 +19,7 @@ MachineConfig with_program_file() {
 }
 
 class VirtualDrive : public ::testing::Test {
-protected:
+  protected:
     Machine machine{with_program_file()};
 };
 

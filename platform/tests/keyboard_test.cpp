@@ -24,7 +24,8 @@ struct ScanCodeCollector {
     Machine* machine;
     std::vector<std::pair<Tick, uint8_t>> codes;
     void isr() {
-        codes.emplace_back(machine->now(), read_scan_code(*machine));
+        const Tick entered = machine->now();
+        codes.emplace_back(entered, read_scan_code(*machine));
         ack_keyboard(*machine);
         send_eoi(*machine);
     }

@@ -15,7 +15,7 @@ struct SoundRecord {
 };
 
 class RecordingObserver : public MachineObserver {
-public:
+  public:
     void on_vertical_retrace(Tick when) override { retraces.push_back(when); }
     void on_sound_byte(Tick when, uint8_t value) override { sound.push_back({when, value}); }
 

@@ -17,9 +17,9 @@ MachineConfig with_sound(SoundHardware sound) {
 }
 
 TEST(SoundBlaster, ResetAnswersAaOnlyWhenPresent) {
-    for (const auto& [hardware, answers] : {std::pair{SoundHardware::SB_AND_COVOX, true},
-                                            std::pair{SoundHardware::COVOX_ONLY, false},
-                                            std::pair{SoundHardware::NONE, false}}) {
+    for (const auto& [hardware, answers] :
+         {std::pair{SoundHardware::SB_AND_COVOX, true}, std::pair{SoundHardware::COVOX_ONLY, false},
+          std::pair{SoundHardware::NONE, false}}) {
         Machine machine(with_sound(hardware));
         EXPECT_EQ(dsp_reset(machine), answers);
     }
@@ -52,17 +52,17 @@ TEST(SoundBlaster, WriteBufferIsBusyRightAfterAWrite) {
 }
 
 TEST(Covox, EveryDataByteIsRecordedUnlessNoDacIsFitted) {
-    for (const auto& [hardware, recorded] : {std::pair{SoundHardware::SB_AND_COVOX, true},
-                                             std::pair{SoundHardware::COVOX_ONLY, true},
-                                             std::pair{SoundHardware::NONE, false}}) {
+    for (const auto& [hardware, recorded] :
+         {std::pair{SoundHardware::SB_AND_COVOX, true}, std::pair{SoundHardware::COVOX_ONLY, true},
+          std::pair{SoundHardware::NONE, false}}) {
         Machine machine(with_sound(hardware));
         RecordingObserver observer;
         machine.set_observer(&observer);
         const Tick first = machine.now();
         covox_write(machine, 0x80);
         covox_write(machine, 0x7F);
-        const std::vector<SoundRecord> expected{
-            {first, 0x80}, {first + machine.profile().port_byte_access, 0x7F}};
+        const std::vector<SoundRecord> expected{{first, 0x80},
+                                                {first + machine.profile().port_byte_access, 0x7F}};
         EXPECT_EQ(observer.sound, recorded ? expected : std::vector<SoundRecord>{});
         EXPECT_EQ(machine.sound_bytes(), recorded ? 2u : 0u);
     }

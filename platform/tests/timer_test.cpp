@@ -38,8 +38,8 @@ TEST_P(TimerRate, DivisorSetsTheInterruptRate) {
 
 // 14,318,180 ticks a second / (12 ticks a count * divisor).
 INSTANTIATE_TEST_SUITE_P(Divisors, TimerRate,
-                         ::testing::Values(TimerCase{149, 80'078},   // 1,193,181.67 / 149
-                                           TimerCase{0, 182},        // BIOS rate, 18.2 Hz
+                         ::testing::Values(TimerCase{149, 80'079},  // 1,193,181.67 / 149
+                                           TimerCase{0, 182},       // BIOS rate, 18.2 Hz
                                            TimerCase{1193, 10'001}));
 
 TEST(Timer, BiosCountsTimeOfDayUntilTheVectorIsReplaced) {
