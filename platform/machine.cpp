@@ -32,7 +32,7 @@ void Machine::attach(PortDevice& device, std::initializer_list<uint16_t> ports) 
     for (uint16_t port : ports) ports_[port & 0x3FF] = &device;
 }
 
-void Machine::advance_to(Tick when) {
+void Machine::run_events_until(Tick when) {
     while (scheduler_.next_due_ <= std::max(when, scheduler_.now_)) {
         scheduler_.now_ = std::max(scheduler_.now_, scheduler_.next_due_);
         fire_due_events();

@@ -67,7 +67,13 @@ class Machine {
     // the way are dispatched at their exact virtual time while the interrupt flag is set.
     Tick now() const { return scheduler_.now(); }
     void advance(Tick ticks) { advance_to(now() + ticks); }
-    void advance_to(Tick when);
+    void advance_to(Tick when) {
+        if (when < scheduler_.next_due_) {
+            if (when > scheduler_.now_) scheduler_.now_ = when;
+            return;
+        }
+        run_events_until(when);
+    }
     // Jumps to the next timed event (a blocking wait that nothing can end sooner).
     void idle();
     void busy_loop(uint32_t iterations);
@@ -122,6 +128,7 @@ class Machine {
     uint16_t sound_timer_divisor() const { return sound_timer_divisor_; }
 
   private:
+    void run_events_until(Tick when);
     void fire_due_events();
     void dispatch_interrupts();
     size_t units_before_next_event(size_t count, Tick unit_cost) const;
