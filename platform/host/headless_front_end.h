@@ -1,0 +1,27 @@
+// Runs the machine as fast as the host allows, with keys from the script, handing the recorder
+// the frames it asks for and every sound byte.
+#pragma once
+
+#include <span>
+
+#include "platform/host/front_end.h"
+#include "platform/host/key_script.h"
+#include "platform/host/recorder.h"
+
+namespace retrace {
+
+class HeadlessFrontEnd : public FrontEnd {
+  public:
+    // Types the whole key script into the machine's keyboard at once.
+    HeadlessFrontEnd(Machine& machine, Recorder& recorder, std::span<const TimedScanCode> keys);
+
+    void on_vertical_retrace(Tick when) override;
+    void on_sound_byte(Tick, uint8_t value) override { recorder_.record_sound(value); }
+
+  private:
+    Machine& machine_;
+    Recorder& recorder_;
+    Frame frame_;
+};
+
+}  // namespace retrace

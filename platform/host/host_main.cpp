@@ -1,0 +1,41 @@
+#include "platform/host/host_main.h"
+
+#include <iostream>
+#include <span>
+#include <vector>
+
+#include "platform/host/error_line.h"
+#include "platform/host/options.h"
+#include "platform/host/output_check.h"
+#include "platform/host/runner.h"
+#include "platform/host/self_executable.h"
+#include "platform/host/usage_error.h"
+
+namespace retrace {
+
+int host_main(const ProgramInfo& program, int argc, char** argv) {
+    HostOptions options;
+    try {
+        options = parse_host_options(
+            std::span<const char* const>(argv + 1, argc > 1 ? static_cast<size_t>(argc - 1) : 0));
+        if (options.help) {
+            std::cout << "usage: " << program.name << " [options]\n" << HOST_USAGE;
+            return EXIT_STATUS_OK;
+        }
+        check_outputs_writable(options);
+    } catch (const UsageError& error) {
+        print_error_line(program.name, error.what());
+        return EXIT_STATUS_USAGE;
+    }
+
+    std::vector<uint8_t> program_file;
+    try {
+        program_file = read_own_executable();
+    } catch (const std::exception& error) {
+        print_error_line(program.name, error.what());
+        return EXIT_STATUS_ERROR;
+    }
+    return run_program(program, options, program_file);
+}
+
+}  // namespace retrace

@@ -1,0 +1,50 @@
+// Writes what the command line asked to keep of a run: the shots, every frame (--frames) and
+// the sound (--wav). Both front ends feed it; it tells them which frames it needs, so that a
+// run that keeps no pictures never scans one out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/host/options.h"
+#include "platform/host/wav_writer.h"
+#include "platform/machine.h"
+
+namespace retrace {
+
+// The WAV rate: 1,193,182 / divisor, rounded (divisor 0 means 65,536).
+uint32_t sample_rate_of_timer(uint16_t divisor);
+
+class Recorder {
+  public:
+    // Opens the WAV file. Throws std::runtime_error when it cannot.
+    explicit Recorder(const HostOptions& options);
+
+    // Whether the next completed frame must be passed to record_frame: always for --frames,
+    // and while a shot is pending (any frame might turn out to be the last one before the
+    // shot's time, or before the program ends).
+    bool wants_frame() const { return !frames_dir_.empty() || next_shot_ < shots_.size(); }
+    void record_frame(Tick retrace, const Frame& frame);
+    void record_sound(uint8_t sample) {
+        if (wav_) wav_->append(sample);
+    }
+
+    // Writes the shots still pending (their time came after the last frame) and completes
+    // the WAV file. Throws std::runtime_error on a write error.
+    void finish(Machine& machine);
+
+  private:
+    void write_shots_before(Tick time, const Frame& frame);
+
+    std::vector<ShotRequest> shots_;  // in time order
+    size_t next_shot_ = 0;
+    std::string frames_dir_;
+    uint64_t frames_written_ = 0;
+    std::unique_ptr<WavWriter> wav_;
+    Frame held_;  // the last frame recorded while shots are pending
+    bool holding_ = false;
+};
+
+}  // namespace retrace

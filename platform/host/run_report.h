@@ -1,0 +1,38 @@
+// The JSON report of a run: how it ended and the machine's state audited at exit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace retrace {
+
+enum class RunExit { TERMINATED, TIMEOUT, CLOSED, ERROR };
+
+struct RunReport {
+    std::string program;
+    RunExit exit = RunExit::TERMINATED;
+    double virtual_seconds = 0;
+    uint64_t frames = 0;
+    int video_mode = 0;
+    int timer_divisor = 0;
+    bool vectors_restored = false;  // vectors 8 and 9 hold the BIOS handlers again
+    SoundDevice sound_device = SoundDevice::NONE;
+    uint64_t samples = 0;
+    std::string bios_keys;  // characters left in the BIOS keyboard buffer
+};
+
+RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine);
+
+// One JSON object, one field a line, in a fixed order.
+std::string to_json(const RunReport& report);
+
+// A JSON string literal, quotes included.
+std::string json_string(std::string_view text);
+
+// Throws std::runtime_error when the file cannot be written.
+void write_text_file(const std::string& path, std::string_view text);
+
+}  // namespace retrace

@@ -1,0 +1,110 @@
+#include "platform/host/runner.h"
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host/error_line.h"
+#include "platform/host/headless_front_end.h"
+#include "platform/host/recorder.h"
+#include "platform/host/run_report.h"
+#include "platform/host/window/window_front_end.h"
+
+namespace retrace {
+namespace {
+
+struct RunEnd {
+    RunExit exit;
+    std::string message;  // for a run-time error
+};
+
+RunEnd run_until_end(const ProgramInfo& program, Machine& machine) {
+    try {
+        program.run(machine);
+        return {RunExit::ERROR, "the program returned without terminating through DOS"};
+    } catch (const ProgramTerminated&) {
+        return {RunExit::TERMINATED, {}};
+    } catch (const RunStopped& stop) {
+        return {stop.reason == RunStopped::Reason::TIMEOUT ? RunExit::TIMEOUT : RunExit::CLOSED,
+                {}};
+    } catch (const std::exception& error) {
+        return {RunExit::ERROR, error.what()};
+    } catch (...) {
+        return {RunExit::ERROR, "the program stopped with an unknown exception"};
+    }
+}
+
+int exit_status(RunExit exit) {
+    switch (exit) {
+        case RunExit::TERMINATED:
+        case RunExit::CLOSED:
+            return EXIT_STATUS_OK;
+        case RunExit::TIMEOUT:
+            return EXIT_STATUS_TIMEOUT;
+        case RunExit::ERROR:
+            return EXIT_STATUS_ERROR;
+    }
+    return EXIT_STATUS_ERROR;
+}
+
+}  // namespace
+
+int run_program(const ProgramInfo& program, const HostOptions& options,
+                std::span<const uint8_t> program_file) {
+    Machine machine(MachineConfig{.sound = options.sound,
+                                  .program_dos_name = program.dos_name,
+                                  .program_file = program_file});
+    std::unique_ptr<DisplayWindow> window;
+    std::optional<Recorder> recorder;
+    try {
+        if (!options.headless) {
+            window =
+                std::make_unique<DisplayWindow>(program.name, options.scale, options.fullscreen);
+        }
+        recorder.emplace(options);
+    } catch (const std::exception& error) {
+        print_error_line(program.name, error.what());
+        return EXIT_STATUS_ERROR;
+    }
+
+    const std::vector<TimedScanCode> keys = scan_codes_for(options.keys);
+    std::unique_ptr<FrontEnd> front_end;
+    if (window) {
+        front_end = std::make_unique<WindowFrontEnd>(machine, *recorder, std::move(window), keys);
+    } else {
+        front_end = std::make_unique<HeadlessFrontEnd>(machine, *recorder, keys);
+    }
+    if (options.deadline() != NEVER) machine.set_deadline(options.deadline());
+
+    machine.set_observer(front_end.get());
+    RunEnd end = run_until_end(program, machine);
+    machine.set_observer(nullptr);
+    front_end->finish();
+
+    try {
+        recorder->finish(machine);
+    } catch (const std::exception& error) {
+        end = {RunExit::ERROR, error.what()};
+    }
+    if (!options.report_path.empty()) {
+        try {
+            write_text_file(options.report_path,
+                            to_json(audit_machine(program.name, end.exit, machine)));
+        } catch (const std::exception& error) {
+            if (end.exit != RunExit::ERROR) end = {RunExit::ERROR, error.what()};
+        }
+    }
+    if (end.exit == RunExit::ERROR) print_error_line(program.name, end.message);
+    if (end.exit == RunExit::TIMEOUT) {
+        std::array<char, 64> line{};
+        std::snprintf(line.data(), line.size(), "stopped at the time limit of %g virtual seconds",
+                      ticks_to_seconds(machine.now()));
+        print_error_line(program.name, line.data());
+    }
+    return exit_status(end.exit);
+}
+
+}  // namespace retrace

@@ -1,0 +1,15 @@
+// Virtual times on the command line: decimal seconds since the program started.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace retrace {
+
+// "2", "0.5", ".25" or "31." as master ticks; nullopt for anything else (signs, exponents,
+// hexadecimal, "inf", empty text) and for times too large to count.
+std::optional<Tick> parse_seconds(std::string_view text);
+
+}  // namespace retrace

@@ -1,0 +1,43 @@
+// Streams 8-bit unsigned mono PCM into a WAV file. The sample rate and the lengths go into the
+// header when the stream is finished, so the rate may be learnt while the samples arrive.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace retrace {
+
+class WavWriter {
+  public:
+    // Creates or truncates the file. Throws std::runtime_error when it cannot.
+    explicit WavWriter(const std::string& path);
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+    ~WavWriter();
+
+    void append(uint8_t sample) {
+        buffer_.push_back(sample);
+        if (buffer_.size() == BUFFER_SIZE) flush();
+    }
+    void append(std::span<const uint8_t> samples);
+
+    // Writes the remaining samples and the header, and closes the file. Throws
+    // std::runtime_error on a write error. Only the first call counts.
+    void finish(uint32_t sample_rate);
+
+    uint64_t samples() const { return written_ + buffer_.size(); }
+
+  private:
+    static constexpr size_t BUFFER_SIZE = 1 << 16;
+    void flush();
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::vector<uint8_t> buffer_;
+    uint64_t written_ = 0;
+};
+
+}  // namespace retrace
