@@ -25,7 +25,7 @@ constexpr uint32_t RECORD_LOOP_END = 20;
 constexpr uint32_t RECORD_DEFAULT_VOLUME = 22;
 
 class ModuleImage {
-public:
+  public:
     explicit ModuleImage(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     uint8_t byte(uint32_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
@@ -33,7 +33,7 @@ public:
         return static_cast<uint16_t>(byte(offset) | byte(offset + 1) << 8);
     }
 
-private:
+  private:
     std::span<const uint8_t> bytes_;
 };
 

@@ -13,7 +13,7 @@
 namespace retrace {
 
 class Player : public PlayerEngine {
-public:
+  public:
     Player(Machine& machine, std::span<const uint8_t, PLAYER_TABLES_SIZE> tables,
            std::span<const uint8_t> module);
 
@@ -25,7 +25,7 @@ public:
 
     SoundOutput sound_output;
 
-private:
+  private:
     Machine& machine_;
 };
 

@@ -24,7 +24,7 @@ struct RowObserver {
 enum class VoiceSelection { ALL, CHANGED };
 
 class PlayerEngine {
-public:
+  public:
     PlayerEngine(std::span<const uint8_t, PLAYER_TABLES_SIZE> tables,
                  std::span<const uint8_t> module);
 
@@ -48,7 +48,7 @@ public:
     std::array<InstrumentEntry, INSTRUMENT_COUNT> instruments;
     RowObserver row_observer;
 
-private:
+  private:
     struct Cell {
         uint8_t note;
         uint8_t byte1;

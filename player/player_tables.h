@@ -19,18 +19,18 @@ constexpr uint16_t MIN_PERIOD = 551;
 
 // 65 rows of 256 signed bytes: row = volume, column = raw sample byte.
 class VolumeTable {
-public:
+  public:
     explicit VolumeTable(const uint8_t* rows) : rows_(rows) {}
     // Returned unsigned: the mixer adds it to its accumulator modulo 256.
     uint8_t entry(uint8_t volume, uint8_t sample) const { return rows_[volume << 8 | sample]; }
 
-private:
+  private:
     const uint8_t* rows_;
 };
 
 // 128 periods, low byte first, indexed by a cell's note byte.
 class NoteTable {
-public:
+  public:
     explicit NoteTable(const uint8_t* periods) : periods_(periods) {}
     // Indices beyond the table (note bytes 0x80-0xFE, arpeggio overshoots) have period 0,
     // like the table's own empty entries.
@@ -39,7 +39,7 @@ public:
         return static_cast<uint16_t>(periods_[2 * note] | periods_[2 * note + 1] << 8);
     }
 
-private:
+  private:
     const uint8_t* periods_;
 };
 

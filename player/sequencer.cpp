@@ -72,8 +72,8 @@ void PlayerEngine::decode_cell(int channel_number, const Cell& cell) {
     if (v <= MAX_VOLUME) {  // 65 and above: no volume given
         voice.staged.volume = static_cast<uint8_t>(v * state.master_volume / 64);
     } else if (takes_default_volume) {
-        voice.staged.volume = static_cast<uint8_t>(
-            instruments[volume_instrument].default_volume * state.master_volume / 64);
+        voice.staged.volume = static_cast<uint8_t>(instruments[volume_instrument].default_volume *
+                                                   state.master_volume / 64);
     }
 
     take_row_command(channel, cell.byte2 & 0x0F, cell.parameter);

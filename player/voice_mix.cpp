@@ -8,7 +8,7 @@ uint8_t PlayerEngine::mix_voices() {
     for (VoiceState& voice : voices) {
         // The test comes before the advance: a voice plays up to one step past its end.
         if (voice.position_integer >= voice.mixer.end) {
-            if (voice.loop_end == NO_LOOP) continue;  // finished: silent until the next note
+            if (voice.loop_end == NO_LOOP) continue;    // finished: silent until the next note
             voice.position_integer = voice.loop_start;  // the overshoot is dropped
         }
         const uint32_t fraction = uint32_t{voice.position_fraction} + voice.mixer.step_fraction;

@@ -6,8 +6,8 @@ namespace {
 constexpr int OCTAVES = 5;
 constexpr int SEMITONES = 12;
 // Octave 0, C to B. Each further octave halves the one below, rounding down.
-constexpr std::array<uint16_t, SEMITONES> OCTAVE_0_PERIODS{
-    17080, 16012, 15184, 14236, 13664, 12808, 12008, 11388, 10676, 10248, 9608, 9108};
+constexpr std::array<uint16_t, SEMITONES> OCTAVE_0_PERIODS{17080, 16012, 15184, 14236, 13664, 12808,
+                                                           12008, 11388, 10676, 10248, 9608,  9108};
 
 // floor(s * v / 256) for the sample byte read as signed: a quarter of full scale at volume 64.
 void fill_volume_table(uint8_t* rows) {

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     }
     const auto bytes = retrace::tablegen::make_player_tables();
     std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         std::fprintf(stderr, "tablegen: cannot write %s\n", argv[1]);
         return 1;
