@@ -39,12 +39,16 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
     size_t position = 0;
     while (true) {
         const std::string_view rest = script.substr(position);
+        if (rest.starts_with(',')) throw UsageError("--keys: empty entry");
         const size_t colon = rest.find(':');
         const size_t comma = rest.find(',');
         if (colon == std::string_view::npos || comma < colon) {
             throw UsageError("--keys: '" + std::string(rest.substr(0, comma)) + "' is not T:KEY");
         }
         const size_t length = colon + 1 + key_length(rest.substr(colon + 1));
+        if (length == colon + 1) {
+            throw UsageError("--keys: '" + std::string(rest.substr(0, length)) + "' is not T:KEY");
+        }
         keys.push_back(parse_entry(rest.substr(0, length), rest.substr(0, colon),
                                    rest.substr(colon + 1, length - colon - 1)));
         position += length;

@@ -28,8 +28,14 @@ class DacResampler {
     int16_t current_level() const { return level_; }
 
   private:
+    void start_segment(double origin);
+
     double ticks_per_sample_;
     double nominal_ticks_per_sample_;
+    // Sample boundaries are origin + n * ticks_per_sample_ since the last change of rate, so
+    // that rounding never accumulates over a long run.
+    double segment_origin_ = 0;
+    uint64_t segment_samples_ = 0;
     double position_;      // virtual time reached, in ticks
     double sample_start_;  // where the sample being summed began
     double sample_end_;    // where it ends
