@@ -1,0 +1,6 @@
+#include "platform/host/host_main.h"
+#include "zoomer/zoomer.h"
+
+int main(int argc, char** argv) {
+    return retrace::host_main({"zoomer", "ZOOMER.EXE", &retrace::run_zoomer}, argc, argv);
+}
