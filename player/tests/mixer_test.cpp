@@ -87,7 +87,7 @@ TEST(MixVoices, PositionWrapsAt16Bits) {
 }
 
 TEST(MixVoices, FourVoicesSumFromTheMidpointWithoutWrapping) {
-    for (const auto [byte, sum] : {std::pair<uint8_t, int>{0x7F, 252}, {0x80, 0}, {0x00, 0x80}}) {
+    for (const auto& [byte, sum] : {std::pair<uint8_t, int>{0x7F, 252}, {0x80, 0}, {0x00, 0x80}}) {
         TestModule module(1);
         module.sample(1, std::vector<uint8_t>(16, byte));
         PlayerEngine engine = started_engine(module);
@@ -134,9 +134,15 @@ TestModule ramp_module() {
     return module;
 }
 
+MachineConfig fitted_with(SoundHardware sound) {
+    MachineConfig config;
+    config.sound = sound;
+    return config;
+}
+
 struct PlayerOnMachine {
     explicit PlayerOnMachine(SoundHardware sound, const TestModule& module)
-        : machine(MachineConfig{.sound = sound}), player(machine, player_tables(), module.bytes()) {
+        : machine(fitted_with(sound)), player(machine, player_tables(), module.bytes()) {
         machine.set_observer(&log);
         player.detect_sound_device();
         player.set_mix_rate(MIX_RATE);

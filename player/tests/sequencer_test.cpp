@@ -271,7 +271,8 @@ TEST(Sequencer, NotesAndVolumes) {
         {"note 0xFE", {.note = 0xFE, .instrument = 1}, 40, 0, 100, NO_LOOP, first_sample, 0},
     };
     for (const Case& c : cases) {
-        PlayerEngine engine = NoteFixture(c.cell).play();
+        NoteFixture fixture(c.cell);
+        PlayerEngine engine = fixture.play();
         const VoiceState& voice = engine.voices[0];
         EXPECT_EQ(voice.mixer.volume, c.volume) << c.name;
         EXPECT_EQ(engine.channels[0].period, c.period) << c.name;
@@ -378,7 +379,8 @@ TEST(Sequencer, ArpeggioPlaysHighNibbleLowNibbleZeroHigh) {
         }
         EXPECT_EQ(effect_ticks(cell, step), expected) << "note " << int(c.note);
         // The channel's period stays the note's own.
-        PlayerEngine engine = NoteFixture(cell).play();
+        NoteFixture fixture(cell);
+        PlayerEngine engine = fixture.play();
         run_rows(engine, 1);
         EXPECT_EQ(engine.channels[0].note, c.note);
     }

@@ -1,0 +1,112 @@
+// Cost of the module player: one output sample of the mixer interrupt with four voices
+// playing, and a whole song rendered headless (the rate is virtual seconds per host second).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "embedded/player_tables.h"
+#include "player/player.h"
+#include "player/tests/test_module.h"
+
+namespace retrace {
+namespace {
+
+using testing::TestModule;
+
+std::vector<uint8_t> waveform(size_t length, uint8_t (*shape)(size_t)) {
+    std::vector<uint8_t> bytes(length);
+    for (size_t i = 0; i < length; ++i) bytes[i] = shape(i);
+    return bytes;
+}
+
+// A song of four patterns in the manner of the demo's: a lead with arpeggios, a drum, a
+// sliding bass and a pad, all four channels busy, at speed 0x60.
+TestModule bench_song() {
+    TestModule song(4);
+    song.order({0, 1, 2, 3, 1, 2})
+        .sample(1, waveform(2048, [](size_t i) { return uint8_t(i * 3); }), 0, 2048, 48)
+        .sample(2, waveform(1500, [](size_t i) { return uint8_t((i * 7919) >> 3 ^ i); }), 0,
+                NO_LOOP, 64)
+        .sample(3, waveform(4096, [](size_t i) { return uint8_t(i & 64 ? 0x40 : 0xC0); }), 1024,
+                4096, 56)
+        .sample(4, waveform(3000, [](size_t i) { return uint8_t(i * 5 / 3); }), 200, 3000, 32);
+    const uint8_t lead[] = {0x30, 0x34, 0x37, 0x3B, 0x32, 0x35, 0x39, 0x40};
+    for (uint8_t pattern = 0; pattern < 4; ++pattern) {
+        for (uint8_t row = 0; row < 64; ++row) {
+            if (row % 2 == 0) {
+                song.cell(pattern, row, 0,
+                          {.note = lead[(row / 2 + pattern) % 8],
+                           .instrument = 1,
+                           .command = uint8_t(row % 8 == 0 ? 10 : 4),
+                           .parameter = uint8_t(row % 8 == 0 ? 0x37 : 0x02)});
+            }
+            if (row % 4 == 0) song.cell(pattern, row, 1, {.note = 0x20, .instrument = 2});
+            if (row % 8 == 0) {
+                song.cell(pattern, row, 2,
+                          {.note = uint8_t(0x10 + pattern),
+                           .instrument = 3,
+                           .command = 6,
+                           .parameter = 1});
+            }
+            if (row % 16 == 0) {
+                song.cell(pattern, row, 3,
+                          {.note = 0x24,
+                           .instrument = 4,
+                           .volume = 40,
+                           .command = 10,
+                           .parameter = 0x47});
+            }
+        }
+    }
+    song.cell(0, 0, 1, {.note = 0x20, .instrument = 2, .command = 1, .parameter = 0x60});
+    return song;
+}
+
+struct BenchPlayer {
+    explicit BenchPlayer(const TestModule& song)
+        : player(machine, embedded::player_tables().first<PLAYER_TABLES_SIZE>(), song.bytes()) {
+        player.detect_sound_device();
+        player.set_mix_rate(MIX_RATE);
+        player.init_module();
+    }
+    Machine machine;
+    Player player;
+};
+
+void BM_MixerSampleFourVoices(benchmark::State& state) {
+    const TestModule song = bench_song();
+    BenchPlayer bench(song);
+    bench.player.mixer_interrupt();  // row 0 starts all four voices
+    for (auto _ : state) bench.player.mixer_interrupt();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MixerSampleFourVoices);
+
+void BM_MixVoicesOnly(benchmark::State& state) {
+    const TestModule song = bench_song();
+    PlayerEngine engine(embedded::player_tables().first<PLAYER_TABLES_SIZE>(), song.bytes());
+    engine.init_module();
+    engine.player_tick();
+    for (auto _ : state) benchmark::DoNotOptimize(engine.mix_voices());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MixVoicesOnly);
+
+// Virtual seconds of music per host second, the machine running with the mixer installed.
+void BM_SongRenderedHeadless(benchmark::State& state) {
+    const TestModule song = bench_song();
+    constexpr int SECONDS = 10;
+    for (auto _ : state) {
+        BenchPlayer bench(song);
+        bench.player.install_mixer();
+        bench.machine.advance(SECONDS * MASTER_HZ);
+        bench.player.remove_mixer();
+        benchmark::DoNotOptimize(bench.machine.sound_bytes());
+    }
+    state.counters["virtual_seconds"] =
+        benchmark::Counter(double(state.iterations()) * SECONDS, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SongRenderedHeadless)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace retrace
