@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,10 @@ inline std::vector<uint8_t> read_bytes(const std::string& path) {
 inline std::string read_text(const std::string& path) {
     const auto bytes = read_bytes(path);
     return {bytes.begin(), bytes.end()};
+}
+
+inline void write_text(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 inline uint32_t le32(const std::vector<uint8_t>& bytes, size_t at) {

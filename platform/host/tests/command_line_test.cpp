@@ -1,0 +1,75 @@
+// The command line as a user meets it: bad usage and unusable outputs give status 2 and one
+// line naming the bad part, before anything runs; a window without a display gives status 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/host/tests/host_runner.h"
+#include "platform/host/tests/scoped_environment.h"
+#include "platform/host/tests/test_files.h"
+#include "platform/host/tests/test_program.h"
+
+namespace retrace {
+namespace {
+
+using testing::HostRun;
+using testing::run_host;
+
+TEST(CommandLine, RejectsBadUsageWithOneLineAndStatusTwo) {
+    testing::ScratchDirectory dir;
+    std::filesystem::create_directories(dir / "a_directory");
+    testing::write_text(dir / "a_file", "x");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message_part;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--keys", "0.5y"}, "--keys: '0.5y' is not T:KEY"},
+        {{"--shot", "soon:a.png"}, "--shot: 'soon' is not a number"},
+        {{"--max-seconds", "1e3"}, "--max-seconds: '1e3' is not a number"},
+        {{"--sound", "gus"}, "--sound: 'gus'"},
+        {{"--scale", "big"}, "--scale: 'big'"},
+        {{"--report", dir / "missing/r.json"},
+         "--report: cannot write '" + (dir / "missing/r.json")},
+        {{"--wav", dir / "a_directory"}, "--wav: cannot write '" + (dir / "a_directory")},
+        {{"--shot", "1:" + (dir / "missing/a.png")},
+         "--shot: cannot write '" + (dir / "missing/a.png")},
+        {{"--frames", dir / "a_file/frames"},
+         "--frames: cannot write into '" + (dir / "a_file/frames")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const HostRun run = run_host(testing::UNTIL_KEY, args);
+        EXPECT_EQ(run.status, 2) << c.message_part;
+        EXPECT_EQ(testing::line_count(run.errors), 1u) << run.errors;
+        EXPECT_EQ(run.errors.rfind("test: ", 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find(c.message_part), std::string::npos) << run.errors;
+    }
+}
+
+TEST(CommandLine, ChecksOutputsWithoutLeavingFilesBehind) {
+    testing::ScratchDirectory dir;
+    testing::write_text(dir / "old.json", "kept");
+    const HostRun run =
+        run_host(testing::UNTIL_KEY,
+                 {"--headless", "--report", dir / "old.json", "--wav", dir / "new.wav", "--shot",
+                  "1:" + (dir / "new.png"), "--frames", dir / "old.json/frames"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(testing::read_text(dir / "old.json"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.wav"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.png"));
+}
+
+TEST(CommandLine, AWindowWithoutADisplaySuggestsHeadless) {
+    testing::ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
+    testing::ScopedEnvironment display("DISPLAY", nullptr);
+    const HostRun run = run_host(testing::UNTIL_KEY, {"--keys", "0.1:x"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(testing::line_count(run.errors), 1u) << run.errors;
+    EXPECT_NE(run.errors.find("--headless"), std::string::npos) << run.errors;
+}
+
+}  // namespace
+}  // namespace retrace

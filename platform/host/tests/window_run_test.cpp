@@ -1,0 +1,57 @@
+// Whole runs of the window front end on SDL's offscreen drivers: it paces to the wall clock, so
+// these runs are kept to a fraction of a second.
+#include <gtest/gtest.h>
+
+#include "platform/host/tests/host_runner.h"
+#include "platform/host/tests/scoped_environment.h"
+#include "platform/host/tests/test_files.h"
+#include "platform/host/tests/test_program.h"
+
+namespace retrace {
+namespace {
+
+using testing::HostRun;
+using testing::read_bytes;
+using testing::read_text;
+using testing::report_field;
+using testing::run_host;
+
+class WindowRun : public ::testing::Test {
+  protected:
+    testing::ScopedEnvironment video_{"SDL_VIDEODRIVER", "dummy"};
+    testing::ScopedEnvironment audio_{"SDL_AUDIODRIVER", "dummy"};
+    testing::ScratchDirectory dir_;
+};
+
+TEST_F(WindowRun, RunsTheProgramToItsEndWithShotsAndReport) {
+    const HostRun run =
+        run_host(testing::UNTIL_KEY, {"--keys", "0.2:x", "--scale", "1", "--shot",
+                                      "0.1:" + (dir_ / "window.png"), "--report", dir_ / "r.json"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string report = read_text(dir_ / "r.json");
+    EXPECT_EQ(report_field(report, "exit"), "\"terminated\"");
+    EXPECT_EQ(report_field(report, "bios_keys"), "\"x\"");
+
+    // Scripted keys are typed at their virtual times, so the picture is the headless one.
+    ASSERT_EQ(run_host(testing::UNTIL_KEY, {"--headless", "--keys", "0.2:x", "--shot",
+                                            "0.1:" + (dir_ / "headless.png")})
+                  .status,
+              0);
+    EXPECT_EQ(read_bytes(dir_ / "window.png"), read_bytes(dir_ / "headless.png"));
+}
+
+TEST_F(WindowRun, ClosingTheWindowEndsTheRunWithStatusZero) {
+    const HostRun run = run_host(testing::CLOSES_WINDOW, {"--report", dir_ / "r.json"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(report_field(read_text(dir_ / "r.json"), "exit"), "\"closed\"");
+}
+
+TEST_F(WindowRun, HonoursTheTimeLimit) {
+    const HostRun run = run_host(
+        testing::UNTIL_KEY, {"--fullscreen", "--max-seconds", "0.2", "--report", dir_ / "r.json"});
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_EQ(report_field(read_text(dir_ / "r.json"), "exit"), "\"timeout\"");
+}
+
+}  // namespace
+}  // namespace retrace
