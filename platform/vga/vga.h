@@ -9,6 +9,7 @@
 
 #include "platform/port_device.h"
 #include "platform/scheduler.h"
+#include "platform/vga/crtc_timing.h"
 
 namespace retrace {
 
@@ -21,7 +22,7 @@ struct Frame {
 };
 
 class Vga : public PortDevice {
-public:
+  public:
     static constexpr size_t PLANE_SIZE = 65536;
 
     explicit Vga(Scheduler& scheduler);
@@ -32,7 +33,8 @@ public:
     void write_port(uint16_t port, uint8_t value) override;
 
     // CPU access through the graphics memory window (offset within segment A000), honouring
-    // chain-4, the map mask and read map select.
+    // chain-4, the map mask and read map select. While the graphics controller maps video
+    // memory at B000 or B800 (text mode) the window is empty: writes vanish, reads give 0xFF.
     void write_memory(uint16_t offset, uint8_t value);
     uint8_t read_memory(uint16_t offset);
 
@@ -49,6 +51,9 @@ public:
     Tick next_vertical_retrace(Tick after) const;
     bool in_vertical_retrace(Tick t) const;
     double frames_per_second() const;
+    // Input status 1 as a read at tick t finds it: bit 3 vertical retrace, bit 0 display
+    // disabled (outside the displayed part of the line or frame).
+    uint8_t input_status_1(Tick t) const;
 
     // Renders what the monitor shows with the current registers, memory and DAC.
     void scan_out(Frame& frame) const;
@@ -57,13 +62,23 @@ public:
     uint8_t sequencer(uint8_t index) const { return sequencer_[index & 7]; }
     uint8_t crtc(uint8_t index) const { return crtc_[index % crtc_.size()]; }
     uint8_t misc_output() const { return misc_output_; }
+    uint8_t graphics(uint8_t index) const { return graphics_[index % graphics_.size()]; }
+    uint8_t attribute(uint8_t index) const { return attribute_[index % attribute_.size()]; }
     uint16_t start_address() const { return static_cast<uint16_t>(crtc_[0x0C] << 8 | crtc_[0x0D]); }
     const std::array<uint8_t, 768>& dac() const { return dac_; }
     uint8_t plane_byte(int plane, uint16_t offset) const { return planes_[plane][offset]; }
 
-private:
+  private:
     // Implementation state; see the vga_*.cpp files.
     void timing_changed();
+    void write_crtc_register(uint8_t index, uint8_t value);
+    void write_attribute_port(uint8_t value);
+    bool colour_addresses() const { return misc_output_ & 1; }
+    bool window_at_a000() const;
+    uint64_t dots_since_epoch(Tick t) const;
+    uint64_t dot_in_frame(Tick t) const { return dots_since_epoch(t) % timing_.frame_dots; }
+    void scan_out_graphics(Frame& frame) const;
+    void scan_out_text(Frame& frame) const;
 
     Scheduler& scheduler_;
     uint8_t mode_ = 0x03;
@@ -82,6 +97,7 @@ private:
     uint16_t dac_write_index_ = 0;  // entry * 3 + component
     uint16_t dac_read_index_ = 0;
     Tick timing_epoch_ = 0;  // the beam was at the top-left of the frame at this tick
+    CrtcTiming timing_;      // follows the registers; recomputed by timing_changed()
 };
 
 }  // namespace retrace

@@ -1,0 +1,156 @@
+// What the monitor shows: the displayed lines of one frame, in the order the beam draws them,
+// turned into RGB through the attribute controller (text) and the DAC.
+#include <bit>
+#include <cstring>
+
+#include "platform/vga/vga.h"
+
+namespace retrace {
+namespace {
+
+constexpr uint8_t CRTC_DISPLAY_END = 0x01;
+constexpr uint8_t CRTC_MAX_SCAN_LINE = 0x09;
+constexpr uint8_t CRTC_OFFSET = 0x13;
+constexpr uint8_t CRTC_UNDERLINE_LOCATION = 0x14;
+constexpr uint8_t UNDERLINE_DOUBLEWORD = 0x40;
+constexpr uint8_t ATTR_MODE_CONTROL = 0x10;
+constexpr uint8_t MODE_GRAPHICS = 0x01;
+constexpr uint8_t MODE_LINE_GRAPHICS = 0x04;
+constexpr uint8_t MODE_BLINK = 0x08;
+constexpr uint8_t MODE_PALETTE_BITS_54 = 0x80;
+constexpr uint8_t ATTR_COLOUR_PLANE_ENABLE = 0x12;
+constexpr uint8_t ATTR_COLOUR_SELECT = 0x14;
+constexpr int PIXELS_PER_CHAR_256_COLOURS = 4;
+constexpr int FONT_PLANE = 2;
+constexpr int FONT_GLYPH_STRIDE = 32;
+static_assert(std::endian::native == std::endian::little, "pixels are packed little-endian");
+
+// One row of the picture: the memory row the CRTC fetches and the scan line within it.
+struct ScanRow {
+    uint16_t memory_row;
+    uint8_t row_scan;
+};
+
+// The displayed lines in counter order. A line that repeats the one shown just before it (the
+// scan lines of one memory row in graphics, the doubled lines of scan doubling) is left out.
+int collect_rows(const CrtcTiming& timing, uint8_t max_scan_line, bool whole_rows,
+                 std::array<ScanRow, CrtcTiming::MAX_LINES>& rows) {
+    const uint32_t doubling = max_scan_line >> 7;
+    const uint32_t lines_per_row = (max_scan_line & 0x1F) + 1u;
+    int count = 0;
+    uint32_t previous_key = ~0u;
+    for (uint32_t line = 0; line < timing.total_lines; ++line) {
+        if (!(timing.line_flags[line] & CrtcTiming::DISPLAYED)) continue;
+        const uint32_t row_line = line >> doubling;
+        const uint32_t key = whole_rows ? row_line / lines_per_row : row_line;
+        if (key == previous_key) continue;
+        previous_key = key;
+        rows[count++] = {static_cast<uint16_t>(row_line / lines_per_row),
+                         static_cast<uint8_t>(row_line % lines_per_row)};
+    }
+    return count;
+}
+
+uint8_t expand_component(uint8_t six_bits) {
+    return static_cast<uint8_t>(six_bits << 2 | six_bits >> 4);
+}
+
+void shape_frame(Frame& frame, int width, int height) {
+    frame.width = width;
+    frame.height = height;
+    frame.rgb.resize(static_cast<size_t>(width) * height * 3);
+}
+
+}  // namespace
+
+void Vga::scan_out(Frame& frame) const {
+    if (attribute_[ATTR_MODE_CONTROL] & MODE_GRAPHICS) {
+        scan_out_graphics(frame);
+    } else {
+        scan_out_text(frame);
+    }
+}
+
+// 256 colours: every byte is a DAC index; four pixels per plane offset, pixel x in plane x & 3.
+void Vga::scan_out_graphics(Frame& frame) const {
+    std::array<ScanRow, CrtcTiming::MAX_LINES> rows;
+    const int height = collect_rows(timing_, crtc_[CRTC_MAX_SCAN_LINE], true, rows);
+    const int quads = crtc_[CRTC_DISPLAY_END] + 1;
+    shape_frame(frame, quads * PIXELS_PER_CHAR_256_COLOURS, height);
+
+    std::array<uint32_t, 256> rgb;  // red in the low byte
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        rgb[i] = expand_component(dac_[i * 3]) | expand_component(dac_[i * 3 + 1]) << 8 |
+                 expand_component(dac_[i * 3 + 2]) << 16;
+    }
+
+    // Doubleword addressing reaches 16 K offsets per plane: 64 KB of chain-4 CPU addresses.
+    const uint32_t wrap = (crtc_[CRTC_UNDERLINE_LOCATION] & UNDERLINE_DOUBLEWORD) ? 0x3FFF : 0xFFFF;
+    const uint32_t row_stride = crtc_[CRTC_OFFSET] * 2u;
+    uint8_t* out = frame.rgb.data();
+    for (int y = 0; y < height; ++y) {
+        const uint32_t row_start = start_address() + rows[y].memory_row * row_stride;
+        for (int q = 0; q < quads; ++q, out += 12) {
+            const uint32_t offset = (row_start + q) & wrap;
+            const uint32_t p0 = rgb[planes_[0][offset]], p1 = rgb[planes_[1][offset]];
+            const uint32_t p2 = rgb[planes_[2][offset]], p3 = rgb[planes_[3][offset]];
+            // Four 3-byte pixels packed into three little-endian words.
+            const std::array<uint32_t, 3> words = {p0 | p1 << 24, p1 >> 8 | p2 << 16,
+                                                   p2 >> 16 | p3 << 8};
+            std::memcpy(out, words.data(), 12);
+        }
+    }
+}
+
+// Text: character in plane 0, attribute in plane 1, glyphs in plane 2; foreground from the
+// attribute's low nibble, background from its high nibble, each through the palette registers.
+void Vga::scan_out_text(Frame& frame) const {
+    std::array<ScanRow, CrtcTiming::MAX_LINES> rows;
+    const int height = collect_rows(timing_, crtc_[CRTC_MAX_SCAN_LINE], false, rows);
+    const int columns = crtc_[CRTC_DISPLAY_END] + 1;
+    const int cell_width = static_cast<int>(timing_.dots_per_char);
+    shape_frame(frame, columns * cell_width, height);
+
+    const uint8_t mode_control = attribute_[ATTR_MODE_CONTROL];
+    const uint8_t colour_select = attribute_[ATTR_COLOUR_SELECT];
+    std::array<std::array<uint8_t, 3>, 16> colours;
+    for (int c = 0; c < 16; ++c) {
+        const uint8_t palette = attribute_[c & attribute_[ATTR_COLOUR_PLANE_ENABLE] & 0x0F];
+        const uint8_t bits_54 = (mode_control & MODE_PALETTE_BITS_54)
+                                    ? static_cast<uint8_t>((colour_select & 3) << 4)
+                                    : palette & 0x30;
+        const int index = (colour_select & 0x0C) << 4 | bits_54 | (palette & 0x0F);
+        for (int k = 0; k < 3; ++k) colours[c][k] = expand_component(dac_[index * 3 + k]);
+    }
+    const uint8_t background_mask = (mode_control & MODE_BLINK) ? 0x07 : 0x0F;
+    const bool line_graphics = mode_control & MODE_LINE_GRAPHICS;
+
+    const uint32_t row_stride = crtc_[CRTC_OFFSET] * 2u;
+    uint8_t* out = frame.rgb.data();
+    for (int y = 0; y < height; ++y) {
+        const uint32_t row_start = start_address() + rows[y].memory_row * row_stride;
+        const uint8_t row_scan = rows[y].row_scan;
+        for (int column = 0; column < columns; ++column) {
+            const uint16_t cell = static_cast<uint16_t>(row_start + column);
+            const uint8_t character = planes_[0][cell];
+            const uint8_t attribute = planes_[1][cell];
+            const uint8_t glyph_row =
+                row_scan < FONT_GLYPH_STRIDE
+                    ? planes_[FONT_PLANE][character * FONT_GLYPH_STRIDE + row_scan]
+                    : 0;
+            const uint8_t* fg = colours[attribute & 0x0F].data();
+            const uint8_t* bg = colours[(attribute >> 4) & background_mask].data();
+            for (int bit = 7; bit >= 0; --bit, out += 3) {
+                std::memcpy(out, (glyph_row >> bit) & 1 ? fg : bg, 3);
+            }
+            if (cell_width == 9) {
+                // Box-drawing characters run on into the ninth column.
+                const bool extend = line_graphics && character >= 0xC0 && character <= 0xDF;
+                std::memcpy(out, extend && (glyph_row & 1) ? fg : bg, 3);
+                out += 3;
+            }
+        }
+    }
+}
+
+}  // namespace retrace
