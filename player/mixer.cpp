@@ -16,6 +16,10 @@ constexpr uint32_t ROW_DECODE_CYCLES = 300 + VOICE_COUNT * 160;  // cells, notes
 
 }  // namespace
 
+Player::Player(Machine& machine, std::span<const uint8_t, PLAYER_TABLES_SIZE> tables,
+               std::span<const uint8_t> module)
+    : PlayerEngine(tables, module), machine_(machine) {}
+
 void Player::install_mixer() {
     machine_.cli();
     hook_vector(machine_, TIMER_VECTOR, InterruptHandler::of<&Player::mixer_interrupt>(this),

@@ -16,6 +16,9 @@ class Player : public PlayerEngine {
   public:
     Player(Machine& machine, std::span<const uint8_t, PLAYER_TABLES_SIZE> tables,
            std::span<const uint8_t> module);
+    // The timer vector holds this object's address while the mixer is installed.
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
     void detect_sound_device();
     void install_mixer();

@@ -9,10 +9,6 @@ constexpr uint8_t DSP_SPEAKER_ON = 0xD1;
 
 }  // namespace
 
-Player::Player(Machine& machine, std::span<const uint8_t, PLAYER_TABLES_SIZE> tables,
-               std::span<const uint8_t> module)
-    : PlayerEngine(tables, module), machine_(machine) {}
-
 void Player::detect_sound_device() {
     if (dsp_reset(machine_)) {
         dsp_write(machine_, DSP_SPEAKER_ON);
