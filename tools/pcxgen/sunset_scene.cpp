@@ -43,10 +43,10 @@ Rgb sky(double x, double y) {
                        {0.88, {250, 132, 72}},
                        {1.0, {255, 206, 128}}},
                       t);
-    // Faint blue curtains in the night part of the sky.
-    const double curtain = smoothstep(0.5, 0.75, fbm(x / 64, y / 160, CURTAIN_SEED, 3)) *
+    // Curtains of blue-green light in the night part of the sky.
+    const double curtain = smoothstep(0.45, 0.75, fbm(x / 40, y / 160, CURTAIN_SEED, 3)) *
                            (1 - smoothstep(0.1, 0.55, t));
-    colour = mix(colour, {34, 70, 140}, 0.55 * curtain);
+    colour = mix(colour, {36, 104, 150}, 0.6 * curtain);
     // The sun's light: a round glow and a wide band along the horizon.
     const double d = sun_distance(x, y) / 60;
     colour = colour + Rgb{255, 150, 70} * (0.6 / (1 + d * d));

@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"HeaderOnly", pcx_file({}, {}), 0, 0, 0},
         MalformedCase{"EndsAfterACountByte", pcx_file(runs(100, 7) + Bytes{0xC5}, {}), 0, 100, 7},
         MalformedCase{"EndsInsideThePicture", pcx_file(runs(1000, 7), {}), 0, 1000, 7},
-        MalformedCase{"PaletteCutShort", pcx_file(runs(64000, 7) + Bytes{0x0C}, test_palette(10)),
-                      10, 64000, 7},
+        // The last run takes the output to 64,001; the palette follows at once.
+        MalformedCase{"PaletteCutShort", pcx_file(runs(64001, 7), test_palette(10)), 10, 64001, 7},
         // 1016 runs of 63 take the output to 64,008; the palette starts at the next byte.
         MalformedCase{"NothingButRuns", pcx_file(Bytes(2032, 0xFF), test_palette()), 768, 64008,
                       0xFF}),

@@ -46,7 +46,8 @@ TEST_P(ZoomFrameFactor, ScreenRowShowsPictureLineRowDividedByFactor) {
     for (uint16_t row = 0; row < 200; ++row) EXPECT_EQ(line_on_row(row), row / factor) << row;
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, ZoomFrameFactor, testing::Values(1, 2, 3, 7, 199, 200));
+INSTANTIATE_TEST_SUITE_P(Factors, ZoomFrameFactor, testing::Values(1, 2, 3, 7, 199, 200),
+                         testing::PrintToStringParamName());
 
 TEST_F(ZoomFrame, FactorThreeShowsLines0To66WithLine66OnTheLastTwoRowsOnly) {
     zoomer->draw_zoom_frame(3);

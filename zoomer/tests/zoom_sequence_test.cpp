@@ -102,7 +102,8 @@ TEST_P(KeyDuringZoomOut, ZoomInRepeatsTheLastFactorAndRisesTo199) {
               k == 200 ? range(200, 200) + range(200, 200) : range(200, k) + range(k, 199));
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, KeyDuringZoomOut, testing::Values(200, 199, 57, 2, 1));
+INSTANTIATE_TEST_SUITE_P(Factors, KeyDuringZoomOut, testing::Values(200, 199, 57, 2, 1),
+                         testing::PrintToStringParamName());
 
 TEST_F(ZoomSequence, KeyDuringTheHoldZoomsInFromFactor1) {
     type_space(seconds_to_ticks(10));
