@@ -21,6 +21,7 @@ const std::string ASSETS = RETRACE_ASSETS_DIR;
 struct Playback {
     std::vector<uint8_t> output;            // one byte per output sample, silence at 0x80
     std::optional<int64_t> order_two_from;  // the interrupt in which order_position became 2
+    std::array<VoiceState, VOICE_COUNT> voices_at_end;  // when the last sample was mixed
 };
 
 Playback play(const std::vector<uint8_t>& module, int64_t samples) {
@@ -37,6 +38,7 @@ Playback play(const std::vector<uint8_t>& module, int64_t samples) {
             }
         }
     }
+    playback.voices_at_end = engine.voices;
     return playback;
 }
 
@@ -73,6 +75,25 @@ TEST(SongsPlayback, MusicNeverDropsOutBeforeTheLoop) {
         for (int64_t second = 1; second + 1 <= length / MIX_RATE; ++second) {
             EXPECT_GT(rms(playback.output, second * MIX_RATE, (second + 1) * MIX_RATE), 2)
                 << name << " at " << second << " s";
+        }
+    }
+}
+
+// When the song starts over, nothing held at its end may drone on into its opening: every voice
+// is silent, has played out its one-shot, or is given a new note by the first row.
+TEST(SongsPlayback, NothingFromTheEndRingsIntoTheStart) {
+    for (const char* name : {"greetings", "finale"}) {
+        const auto module = read_file(ASSETS + "/" + name + ".stm");
+        const auto view = read_module(module);
+        const Playback playback = play(module, play_through(view.song).loop_sample);
+        const Row& first_row = view.song.patterns[view.song.order[0]].rows[0];
+        for (int voice = 0; voice < VOICE_COUNT; ++voice) {
+            const VoiceState& state = playback.voices_at_end[voice];
+            const bool finished =
+                state.loop_end == NO_LOOP && state.position_integer >= state.mixer.end;
+            EXPECT_TRUE(state.mixer.volume == 0 || finished || first_row[voice].note != NO_NOTE)
+                << name << " voice " << voice + 1 << " still sounds at volume "
+                << +state.mixer.volume;
         }
     }
 }
