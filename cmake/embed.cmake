@@ -5,6 +5,7 @@ function(retrace_embed)
   cmake_parse_arguments(ARG "" "TARGET;NAME;FILE" "" ${ARGN})
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/embedded)
   set(out_cpp ${out_dir}/${ARG_NAME}.cpp)
+  file(MAKE_DIRECTORY ${out_dir})
   add_custom_command(
     OUTPUT ${out_cpp} ${out_dir}/${ARG_NAME}.h
     COMMAND embed_file ${ARG_FILE} ${out_dir} ${ARG_NAME}
