@@ -2,6 +2,9 @@
 // playing, and a whole song rendered headless (the rate is virtual seconds per host second).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "embedded/player_tables.h"
@@ -63,8 +66,8 @@ TestModule bench_song() {
 }
 
 struct BenchPlayer {
-    explicit BenchPlayer(const TestModule& song)
-        : player(machine, embedded::player_tables().first<PLAYER_TABLES_SIZE>(), song.bytes()) {
+    explicit BenchPlayer(std::span<const uint8_t> song)
+        : player(machine, embedded::player_tables().first<PLAYER_TABLES_SIZE>(), song) {
         player.detect_sound_device();
         player.set_mix_rate(MIX_RATE);
         player.init_module();
@@ -75,7 +78,7 @@ struct BenchPlayer {
 
 void BM_MixerSampleFourVoices(benchmark::State& state) {
     const TestModule song = bench_song();
-    BenchPlayer bench(song);
+    BenchPlayer bench(song.bytes());
     bench.player.mixer_interrupt();  // row 0 starts all four voices
     for (auto _ : state) bench.player.mixer_interrupt();
     state.SetItemsProcessed(state.iterations());
@@ -92,9 +95,16 @@ void BM_MixVoicesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MixVoicesOnly);
 
+// The demo's greetings song from the source tree's assets, when it is there.
+std::vector<uint8_t> greetings_song() {
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "greetings.stm";
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // Virtual seconds of music per host second, the machine running with the mixer installed.
-void BM_SongRenderedHeadless(benchmark::State& state) {
-    const TestModule song = bench_song();
+void render_headless(benchmark::State& state, std::span<const uint8_t> song) {
     constexpr int SECONDS = 10;
     for (auto _ : state) {
         BenchPlayer bench(song);
@@ -106,7 +116,21 @@ void BM_SongRenderedHeadless(benchmark::State& state) {
     state.counters["virtual_seconds"] =
         benchmark::Counter(double(state.iterations()) * SECONDS, benchmark::Counter::kIsRate);
 }
+
+void BM_SongRenderedHeadless(benchmark::State& state) {
+    render_headless(state, bench_song().bytes());
+}
 BENCHMARK(BM_SongRenderedHeadless)->Unit(benchmark::kMillisecond);
+
+void BM_GreetingsSongRenderedHeadless(benchmark::State& state) {
+    const std::vector<uint8_t> song = greetings_song();
+    if (song.empty()) {
+        state.SkipWithError("assets/greetings.stm not found");
+        return;
+    }
+    render_headless(state, song);
+}
+BENCHMARK(BM_GreetingsSongRenderedHeadless)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace retrace
