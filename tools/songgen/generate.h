@@ -1,4 +1,4 @@
-// From song source text to module bytes: parse, synthesise every instrument, write the module.
+// From a parsed song to module bytes: synthesise every instrument, then write the module.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <bit>
 #include <string>
 
-#include "tools/songgen/recipe.h"
+#include "tools/songgen/song_error.h"
 
 namespace retrace::songgen {
 

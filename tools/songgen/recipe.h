@@ -5,15 +5,12 @@
 
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace retrace::songgen {
+#include "tools/songgen/song_error.h"
 
-struct SongError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+namespace retrace::songgen {
 
 class Recipe {
   public:

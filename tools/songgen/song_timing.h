@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/songgen/song.h"
+#include "tools/songgen/song_error.h"
 
 namespace retrace::songgen {
 

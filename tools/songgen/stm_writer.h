@@ -3,12 +3,14 @@
 // with every sample starting on a 16-byte paragraph.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "tools/songgen/sample.h"
 #include "tools/songgen/song.h"
+#include "tools/songgen/song_error.h"
 
 namespace retrace::songgen {
 

@@ -91,48 +91,116 @@ struct Envelope {
     }
 };
 
-}  // namespace
+struct ToneSettings {
+    Shape shape;
+    double width;            // of the pulse
+    double pwm;              // how far the pulse width swings
+    int pwm_cycles;          // swings per loop
+    double bright;           // the harmonic the low-pass halves in amplitude, once sustained
+    double bright_attack;    // the same at the start of the decay
+    std::vector<int> tones;  // chord tones in semitones above the root
+    int voices;              // detuned copies of each tone
+    int detune;              // their spacing in whole cycles per loop
+    int loop_cycles;         // root cycles in one loop
+    double saturate;         // soft clipping that lifts a dense chord above its rare peaks
+    double vibrato_depth;    // relative frequency deviation at the vibrato's peak
+    int vibrato_cycles;      // vibrato periods per loop
+    Envelope envelope;
+};
 
-Sample synthesise_tone(const Recipe& recipe, int cycle) {
-    const Shape shape = shape_named(recipe.word("shape", "saw"));
-    const double width = recipe.number("width", 0.5, 0.05, 0.95);
-    const double pwm = recipe.number("pwm", 0, 0, 0.45);
-    const int pwm_cycles = recipe.integer("pwm_cycles", 1, 1, 64);
-    const double bright = recipe.number("bright", 8, 0.5, 64);
-    const double bright_attack = recipe.number("bright_attack", bright, 0.5, 64);
-    const std::vector<int> tones = recipe.integers("tones", {0});
-    const int voices = recipe.integer("voices", 1, 1, 4);
-    const int detune = recipe.integer("detune", 1, 0, 8);
-    const int loop_cycles = recipe.integer("loop_cycles", 2048 / cycle, 1, 1024);
-    // Soft clipping that lifts a dense chord's level above its rare peaks.
-    const double saturate = recipe.number("saturate", 0, 0, 20);
-    const double vibrato_cents = recipe.number("vibrato", 0, 0, 100);
-    const int vibrato_cycles = recipe.integer("vibrato_cycles", 1, 1, 64);
-    const Envelope envelope{points_for(recipe.number("attack", 0.005, 0.001, 4)),
-                            points_for(recipe.number("decay", 0.2, 0.001, 4)),
-                            recipe.number("sustain", 0.7, 0, 1)};
+ToneSettings read_settings(const Recipe& recipe, int cycle) {
+    constexpr double LN2 = 0.69314718055994530942;
+    ToneSettings settings;
+    settings.shape = shape_named(recipe.word("shape", "saw"));
+    settings.width = recipe.number("width", 0.5, 0.05, 0.95);
+    settings.pwm = recipe.number("pwm", 0, 0, 0.45);
+    settings.pwm_cycles = recipe.integer("pwm_cycles", 1, 1, 64);
+    settings.bright = recipe.number("bright", 8, 0.5, 64);
+    settings.bright_attack = recipe.number("bright_attack", settings.bright, 0.5, 64);
+    settings.tones = recipe.integers("tones", {0});
+    settings.voices = recipe.integer("voices", 1, 1, 4);
+    settings.detune = recipe.integer("detune", 1, 0, 8);
+    settings.loop_cycles = recipe.integer("loop_cycles", 2048 / cycle, 1, 1024);
+    settings.saturate = recipe.number("saturate", 0, 0, 20);
+    settings.vibrato_depth = portable_exp(recipe.number("vibrato", 0, 0, 100) / 1200 * LN2) - 1;
+    settings.vibrato_cycles = recipe.integer("vibrato_cycles", 1, 1, 64);
+    settings.envelope = {points_for(recipe.number("attack", 0.005, 0.001, 4)),
+                         points_for(recipe.number("decay", 0.2, 0.001, 4)),
+                         recipe.number("sustain", 0.7, 0, 1)};
+    return settings;
+}
 
-    const int64_t loop_length = static_cast<int64_t>(loop_cycles) * cycle;
-    if (loop_length < MIN_LOOP_LENGTH) {
-        throw SongError("loop_cycles=" + std::to_string(loop_cycles) + " gives a loop of " +
-                        std::to_string(loop_length) + " points; it needs at least " +
-                        std::to_string(MIN_LOOP_LENGTH));
-    }
+std::vector<Oscillator> make_oscillators(const ToneSettings& settings, int64_t loop_length) {
     std::vector<Oscillator> oscillators;
-    for (int tone : tones) {
+    for (int tone : settings.tones) {
         const Ratio ratio = just_ratio(tone);
-        if (loop_cycles * ratio.over % ratio.under != 0) {
+        if (settings.loop_cycles * ratio.over % ratio.under != 0) {
             throw SongError("tone " + std::to_string(tone) + " needs loop_cycles a multiple of " +
                             std::to_string(ratio.under));
         }
-        const int64_t tone_cycles = loop_cycles * ratio.over / ratio.under;
-        for (int voice = 0; voice < voices; ++voice) {
-            const int64_t cycles = tone_cycles + detune * (voice - (voices - 1) / 2);
+        const int64_t tone_cycles = settings.loop_cycles * ratio.over / ratio.under;
+        for (int voice = 0; voice < settings.voices; ++voice) {
+            const int64_t cycles =
+                tone_cycles + settings.detune * (voice - (settings.voices - 1) / 2);
             const int64_t offset = loop_length * static_cast<int64_t>(oscillators.size()) / 7;
-            oscillators.push_back({cycles, offset, static_cast<double>(cycles) / loop_cycles});
+            oscillators.push_back(
+                {cycles, offset, static_cast<double>(cycles) / settings.loop_cycles});
         }
     }
+    return oscillators;
+}
 
+// Point n of the tone before the envelope. Every phase is taken modulo the loop length.
+double tone_point(const ToneSettings& settings, const std::vector<Oscillator>& oscillators,
+                  int64_t loop_length, int n) {
+    const auto turn_of = [&](int64_t cycles) {
+        return 2 * PI * static_cast<double>(cycles * n % loop_length) / loop_length;
+    };
+    const double cutoff =
+        settings.bright + (settings.bright_attack - settings.bright) * settings.envelope.fall(n);
+    const double width = settings.width + settings.pwm * portable_sin(turn_of(settings.pwm_cycles));
+    const double vibrato_turn = 1 - portable_sin(turn_of(settings.vibrato_cycles) + PI / 2);
+    const double start_phase = settings.shape == Shape::PULSE ? PI / 2 : 0.0;
+    double sum = 0;
+    for (const Oscillator& oscillator : oscillators) {
+        // The integral of the vibrato's frequency deviation: a phase offset of the oscillator.
+        const double swing =
+            oscillator.cycles * settings.vibrato_depth / settings.vibrato_cycles * vibrato_turn;
+        for (int k = 1; 2 * k * oscillator.cycles < loop_length; ++k) {
+            const double amplitude = harmonic_amplitude(settings.shape, k, width);
+            if (amplitude == 0) continue;
+            const double relative = k * oscillator.pitch / cutoff;
+            const int64_t turn = k * (oscillator.cycles * n + oscillator.offset) % loop_length;
+            const double phase = 2 * PI * static_cast<double>(turn) / loop_length;
+            sum += amplitude / (1 + relative * relative) *
+                   portable_sin(phase + k * swing + start_phase);
+        }
+    }
+    return sum;
+}
+
+void soft_clip(std::vector<double>& wave, double amount) {
+    double peak = 0;
+    for (double value : wave) peak = std::max(peak, std::fabs(value));
+    for (double& value : wave) {
+        const double x = value / peak;
+        value = x * (1 + amount) / (1 + amount * std::fabs(x));
+    }
+}
+
+}  // namespace
+
+Sample synthesise_tone(const Recipe& recipe, int cycle) {
+    const ToneSettings settings = read_settings(recipe, cycle);
+    const int64_t loop_length = static_cast<int64_t>(settings.loop_cycles) * cycle;
+    if (loop_length < MIN_LOOP_LENGTH) {
+        throw SongError("loop_cycles=" + std::to_string(settings.loop_cycles) +
+                        " gives a loop of " + std::to_string(loop_length) +
+                        " points; it needs at least " + std::to_string(MIN_LOOP_LENGTH));
+    }
+    const std::vector<Oscillator> oscillators = make_oscillators(settings, loop_length);
+
+    const Envelope& envelope = settings.envelope;
     const bool loops = envelope.sustain > 0;
     const int body = envelope.attack + envelope.decay;
     const int64_t length = loops ? body + loop_length + LOOP_GUARD : body + 1;
@@ -140,40 +208,11 @@ Sample synthesise_tone(const Recipe& recipe, int cycle) {
         throw SongError("the sample would be " + std::to_string(length) + " points long; at most " +
                         std::to_string(MAX_SAMPLE_LENGTH) + " fit");
     }
-    // Relative frequency deviation at the peak of the vibrato.
-    const double vibrato_depth = portable_exp(vibrato_cents / 1200 * 0.69314718055994530942) - 1;
-    const double start_phase = shape == Shape::PULSE ? PI / 2 : 0.0;
-
     std::vector<double> wave(length);
     for (int n = 0; n < length; ++n) {
-        const double cutoff = bright + (bright_attack - bright) * envelope.fall(n);
-        const double pulse_width =
-            width + pwm * portable_sin(2 * PI * (pwm_cycles * n % loop_length) / loop_length);
-        const double vibrato_turn =
-            1 - portable_sin(2 * PI * (vibrato_cycles * n % loop_length) / loop_length + PI / 2);
-        double sum = 0;
-        for (const Oscillator& oscillator : oscillators) {
-            // The integral of the vibrato's frequency deviation: a phase offset of the oscillator.
-            const double swing = oscillator.cycles * vibrato_depth / vibrato_cycles * vibrato_turn;
-            for (int k = 1; 2 * k * oscillator.cycles < loop_length; ++k) {
-                const double amplitude = harmonic_amplitude(shape, k, pulse_width);
-                if (amplitude == 0) continue;
-                const double relative = k * oscillator.pitch / cutoff;
-                const int64_t turn =
-                    (k * (oscillator.cycles * n + oscillator.offset)) % loop_length;
-                const double phase = 2 * PI * static_cast<double>(turn) / loop_length;
-                sum += amplitude / (1 + relative * relative) *
-                       portable_sin(phase + k * swing + start_phase);
-            }
-        }
-        wave[n] = sum * envelope.level(n);
+        wave[n] = tone_point(settings, oscillators, loop_length, n) * envelope.level(n);
     }
-    if (saturate > 0) {
-        double peak = 0;
-        for (double value : wave) peak = std::max(peak, std::fabs(value));
-        for (double& value : wave)
-            value = value / peak * (1 + saturate) / (1 + saturate * std::fabs(value / peak));
-    }
+    if (settings.saturate > 0) soft_clip(wave, settings.saturate);
     std::optional<Loop> loop;
     if (loops) loop = Loop{body, body + static_cast<int>(loop_length)};
     return quantise(wave, loop);

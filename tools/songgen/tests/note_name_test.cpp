@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/songgen/recipe.h"
+#include "tools/songgen/song_error.h"
 
 namespace retrace::songgen {
 namespace {
