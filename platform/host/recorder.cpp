@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "platform/host/png_writer.h"
 
@@ -27,21 +28,19 @@ void Recorder::write_shots_before(Tick time, const Frame& frame) {
     }
 }
 
-void Recorder::record_frame(Tick retrace, const Frame& frame) {
+void Recorder::record_frame(Tick retrace, Frame& frame) {
     // A shot whose time came before this retrace shows the frame before this one, or this one
     // when it came even before the first frame was complete.
     write_shots_before(retrace, holding_ ? held_ : frame);
-    if (next_shot_ < shots_.size()) {
-        held_.width = frame.width;
-        held_.height = frame.height;
-        held_.rgb.assign(frame.rgb.begin(), frame.rgb.end());
-        holding_ = true;
-    }
     if (!frames_dir_.empty()) {
         std::array<char, 16> name{};
         std::snprintf(name.data(), name.size(), "/%06llu.png",
                       static_cast<unsigned long long>(++frames_written_));
         write_png(frames_dir_ + name.data(), frame);
+    }
+    if (next_shot_ < shots_.size()) {
+        std::swap(held_, frame);
+        holding_ = true;
     }
 }
 

@@ -26,7 +26,9 @@ class Recorder {
     // and while a shot is pending (any frame might turn out to be the last one before the
     // shot's time, or before the program ends).
     bool wants_frame() const { return !frames_dir_.empty() || next_shot_ < shots_.size(); }
-    void record_frame(Tick retrace, const Frame& frame);
+    // May keep the frame's pixels, leaving `frame` with an older picture of any size: the
+    // caller scans the next frame over it (a swap instead of a copy at every retrace).
+    void record_frame(Tick retrace, Frame& frame);
     void record_sound(uint8_t sample) {
         if (wav_) wav_->append(sample);
     }

@@ -1,0 +1,69 @@
+// What the host adds to a run: a headless retrace with nothing to record (the common case, which
+// must cost next to nothing), one with a shot pending (scan-out and a held copy), writing a
+// frame as PNG, and resampling a second of 8 kHz DAC bytes for the audio device.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host/headless_front_end.h"
+#include "platform/host/png_writer.h"
+#include "platform/host/recorder.h"
+#include "platform/host/window/dac_resampler.h"
+#include "platform/vga_ops.h"
+
+namespace retrace {
+namespace {
+
+void retraces(benchmark::State& state, const HostOptions& options) {
+    Machine machine;
+    set_video_mode(machine, 0x13);
+    Recorder recorder(options);
+    HeadlessFrontEnd front_end(machine, recorder, {});
+    Tick when = 0;
+    for (auto _ : state) front_end.on_vertical_retrace(when += MASTER_HZ / 70);
+}
+
+void BM_HeadlessRetraceRecordingNothing(benchmark::State& state) {
+    retraces(state, {});
+}
+BENCHMARK(BM_HeadlessRetraceRecordingNothing);
+
+void BM_HeadlessRetraceWithShotPending(benchmark::State& state) {
+    HostOptions options;
+    options.shots.push_back({NEVER - 1, "never-written.png"});
+    retraces(state, options);
+}
+BENCHMARK(BM_HeadlessRetraceWithShotPending);
+
+void BM_WritePngMode13(benchmark::State& state) {
+    Machine machine;
+    set_video_mode(machine, 0x13);
+    for (uint32_t offset = 0; offset < 64000; ++offset) {
+        machine.vga().write_memory(static_cast<uint16_t>(offset),
+                                   static_cast<uint8_t>(offset / 320 + offset % 7));
+    }
+    Frame frame;
+    machine.vga().scan_out(frame);
+    const std::string path = "/tmp/retrace_host_bench.png";
+    for (auto _ : state) write_png(path, frame);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_WritePngMode13);
+
+void BM_ResampleOneSecondOfDacBytes(benchmark::State& state) {
+    constexpr Tick BYTE_TICKS = 149 * TICKS_PER_PIT_COUNT;
+    std::vector<int16_t> out;
+    out.reserve(50'000);
+    for (auto _ : state) {
+        DacResampler resampler(48'000);
+        out.clear();
+        for (Tick t = 0; t < MASTER_HZ; t += BYTE_TICKS)
+            resampler.set_level(t, static_cast<uint8_t>(t), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ResampleOneSecondOfDacBytes);
+
+}  // namespace
+}  // namespace retrace
