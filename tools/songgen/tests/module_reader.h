@@ -29,7 +29,9 @@ struct ModuleView {
     Song song;  // patterns and the order up to the end marker; instruments left empty
 };
 
+// The view points into `bytes`, which must outlive it.
 ModuleView read_module(std::span<const uint8_t> bytes);
+ModuleView read_module(std::vector<uint8_t>&& bytes) = delete;
 Cell decode_cell(std::span<const uint8_t, 4> bytes);
 std::vector<uint8_t> read_file(const std::string& path);
 

@@ -122,7 +122,8 @@ TEST(Songs, SamplesLieOnParagraphsInInstrumentOrder) {
 
 TEST(Songs, SamplesLoopWithoutClicksAndStayInTune) {
     for (const auto& song : SONGS) {
-        const auto view = read_module(committed(song));
+        const auto bytes = committed(song);
+        const auto view = read_module(bytes);
         for (const auto& record : view.instruments) {
             if (record.length == 0) continue;
             SCOPED_TRACE(std::string(song.name) + " " + record.name);
@@ -169,7 +170,8 @@ TEST(Songs, CellsStayWithinWhatThePlayerReads) {
 
 TEST(Songs, MeetTheirLengthAndUseTheirCommands) {
     for (const auto& song : SONGS) {
-        const auto view = read_module(committed(song));
+        const auto bytes = committed(song);
+        const auto view = read_module(bytes);
         const Timeline timeline = play_through(view.song);
         EXPECT_GE(static_cast<double>(timeline.loop_sample) / MIX_RATE, song.min_seconds)
             << song.name;
@@ -191,7 +193,8 @@ TEST(Songs, MeetTheirLengthAndUseTheirCommands) {
 // player would freeze the voice or play silence.
 TEST(Songs, PitchEffectsStayWithinTheNoteTable) {
     for (const auto& song : SONGS) {
-        const auto view = read_module(committed(song));
+        const auto bytes = committed(song);
+        const auto view = read_module(bytes);
         std::array<uint8_t, CHANNELS> note{};
         std::array<int, CHANNELS> period{};
         for (const RowVisit& visit : play_through(view.song).rows) {
@@ -229,7 +232,8 @@ TEST(Songs, PitchEffectsStayWithinTheNoteTable) {
 }
 
 TEST(Songs, GreetingsLiftsWhenTheOrderPositionReachesTwo) {
-    const auto view = read_module(committed(SONGS[0]));
+    const auto bytes = committed(SONGS[0]);
+    const auto view = read_module(bytes);
     const Timeline timeline = play_through(view.song);
     const auto reached = order_position_reached(timeline, 2);
     ASSERT_TRUE(reached.has_value());
