@@ -35,6 +35,7 @@ Zoomer::Zoomer(Machine& machine, std::span<const uint8_t> pcx_file)
 void Zoomer::run() {
     set_video_mode(machine_, GRAPHICS_MODE);
     decode_pcx();
+    // Past factor 1 the steps draw nothing: the last frame holds until a key comes.
     do {
         zoom_out_step();
     } while (!key_waiting());
@@ -52,10 +53,11 @@ bool Zoomer::key_waiting() {
 }
 
 void Zoomer::decode_pcx() {
+    // Every colour black while the picture is decoded.
     static constexpr std::array<uint8_t, PALETTE_SIZE> black{};
     load_dac(machine_, 0, black);
 
-    size_t input = PCX_HEADER_SIZE;
+    size_t input = PCX_HEADER_SIZE;  // the header says nothing the decoder needs
     // The end of the file ends decoding as the end of the picture does.
     const auto read = [&](uint8_t& byte) {
         if (input >= pcx_file_.size()) return false;

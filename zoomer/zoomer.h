@@ -32,7 +32,8 @@ class Zoomer {
 
     // Fills picture_buffer from the file and loads its palette into the DAC.
     void decode_pcx();
-    // Screen line y shows picture line y / factor (factor 1 or more).
+    // Screen line y shows picture line y / factor (factor 1 or more). Virtual so that tests
+    // can see every frame drawn.
     virtual void draw_zoom_frame(uint16_t factor);
     void zoom_out_step();
     void zoom_in_step();
