@@ -39,7 +39,8 @@ class Vga : public PortDevice {
     uint8_t read_memory(uint16_t offset);
 
     // The BIOS mode set: loads the standard register set of mode 0x13 or 0x03, clears video
-    // memory, loads the default DAC colours and (text mode) the font. Other modes are ignored.
+    // memory, loads the default DAC colours and, in text mode, fills the screen with blank
+    // light-grey cells and puts the font into plane 2. Other modes are ignored.
     void set_mode(uint8_t mode);
     uint8_t mode() const { return mode_; }
 

@@ -1,6 +1,5 @@
 // What the monitor shows: the displayed lines of one frame, in the order the beam draws them,
 // turned into RGB through the attribute controller (text) and the DAC.
-#include <bit>
 #include <cstring>
 
 #include "platform/vga/vga.h"
@@ -23,7 +22,6 @@ constexpr uint8_t ATTR_COLOUR_SELECT = 0x14;
 constexpr int PIXELS_PER_CHAR_256_COLOURS = 4;
 constexpr int FONT_PLANE = 2;
 constexpr int FONT_GLYPH_STRIDE = 32;
-static_assert(std::endian::native == std::endian::little, "pixels are packed little-endian");
 
 // One row of the picture: the memory row the CRTC fetches and the scan line within it.
 struct ScanRow {
@@ -78,11 +76,8 @@ void Vga::scan_out_graphics(Frame& frame) const {
     const int quads = crtc_[CRTC_DISPLAY_END] + 1;
     shape_frame(frame, quads * PIXELS_PER_CHAR_256_COLOURS, height);
 
-    std::array<uint32_t, 256> rgb;  // red in the low byte
-    for (size_t i = 0; i < rgb.size(); ++i) {
-        rgb[i] = expand_component(dac_[i * 3]) | expand_component(dac_[i * 3 + 1]) << 8 |
-                 expand_component(dac_[i * 3 + 2]) << 16;
-    }
+    std::array<uint8_t, 768> rgb;
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = expand_component(dac_[i]);
 
     // Doubleword addressing reaches 16 K offsets per plane: 64 KB of chain-4 CPU addresses.
     const uint32_t wrap = (crtc_[CRTC_UNDERLINE_LOCATION] & UNDERLINE_DOUBLEWORD) ? 0x3FFF : 0xFFFF;
@@ -90,14 +85,11 @@ void Vga::scan_out_graphics(Frame& frame) const {
     uint8_t* out = frame.rgb.data();
     for (int y = 0; y < height; ++y) {
         const uint32_t row_start = start_address() + rows[y].memory_row * row_stride;
-        for (int q = 0; q < quads; ++q, out += 12) {
+        for (int q = 0; q < quads; ++q) {
             const uint32_t offset = (row_start + q) & wrap;
-            const uint32_t p0 = rgb[planes_[0][offset]], p1 = rgb[planes_[1][offset]];
-            const uint32_t p2 = rgb[planes_[2][offset]], p3 = rgb[planes_[3][offset]];
-            // Four 3-byte pixels packed into three little-endian words.
-            const std::array<uint32_t, 3> words = {p0 | p1 << 24, p1 >> 8 | p2 << 16,
-                                                   p2 >> 16 | p3 << 8};
-            std::memcpy(out, words.data(), 12);
+            for (int plane = 0; plane < 4; ++plane, out += 3) {
+                std::memcpy(out, &rgb[planes_[plane][offset] * 3], 3);
+            }
         }
     }
 }
