@@ -36,6 +36,34 @@ TEST(VgaScanOut, Mode13Shows64000BytesFromFourTimesTheStartAddressWrappingAt64K)
     }
 }
 
+TEST(VgaScanOut, EachMemoryRowAppearsOnceHoweverOftenTheBeamRepeatsIt) {
+    struct Case {
+        uint8_t max_scan_line;  // bits 0-4 lines per row minus 1, bit 7 scan doubling
+        int height;
+    };
+    const Case cases[] = {{0x41, 200}, {0x80, 200}, {0x00, 400}, {0x43, 100}, {0x81, 100}};
+    for (const Case& c : cases) {
+        Scheduler scheduler;
+        Vga vga(scheduler);
+        vga.set_mode(0x13);
+        load_identifying_dac(vga);
+        for (uint32_t offset = 0; offset < 65536; ++offset) {
+            vga.write_memory(static_cast<uint16_t>(offset), pattern(offset));
+        }
+        write_indexed(vga, CRTC, 0x09, c.max_scan_line);
+        Frame frame;
+        vga.scan_out(frame);
+        ASSERT_EQ(frame.height, c.height) << "register 9 = " << int(c.max_scan_line);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < 320; x += 7) {
+                wrong += dac_entry_at(frame, x, y) != pattern((y * 320u + x) & 0xFFFF);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "register 9 = " << int(c.max_scan_line);
+    }
+}
+
 TEST(VgaScanOut, TweakedTablesShowEveryLineOf360PixelsFromThePlanes) {
     struct Case {
         const char* what;

@@ -1,4 +1,4 @@
-// Helpers shared by the VGA tests: port sequences as the programs issue them, and a DAC
+// Helpers shared by the VGA tests: port sequences as the programs write them, and a DAC
 // loading that lets a test read back which entry each pixel of a frame came from.
 #pragma once
 
