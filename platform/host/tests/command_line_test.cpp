@@ -63,12 +63,29 @@ TEST(CommandLine, ChecksOutputsWithoutLeavingFilesBehind) {
 }
 
 TEST(CommandLine, AWindowWithoutADisplaySuggestsHeadless) {
-    testing::ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
-    testing::ScopedEnvironment display("DISPLAY", nullptr);
-    const HostRun run = run_host(testing::UNTIL_KEY, {"--keys", "0.1:x"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(testing::line_count(run.errors), 1u) << run.errors;
-    EXPECT_NE(run.errors.find("--headless"), std::string::npos) << run.errors;
+    testing::ScratchDirectory dir;
+    struct Case {
+        const char* display;
+        const char* driver;
+        const char* why;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "no display named"},
+        {nullptr, "x11", "the driver told to use has no display"},
+        // SDL falls back to a driver that draws nowhere: still no display.
+        {":4321", nullptr, "the display named is not there"},
+    };
+    testing::ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    testing::ScopedEnvironment runtime("XDG_RUNTIME_DIR", (dir / "").c_str());
+    for (const Case& c : cases) {
+        testing::ScopedEnvironment display("DISPLAY", c.display);
+        testing::ScopedEnvironment driver("SDL_VIDEODRIVER", c.driver);
+        const HostRun run = run_host(testing::UNTIL_KEY, {"--keys", "0.1:x"});
+        EXPECT_EQ(run.status, 1) << c.why;
+        EXPECT_EQ(testing::line_count(run.errors), 1u) << c.why << ": " << run.errors;
+        EXPECT_EQ(run.errors.rfind("test: ", 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find("--headless"), std::string::npos) << run.errors;
+    }
 }
 
 }  // namespace

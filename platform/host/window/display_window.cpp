@@ -13,12 +13,32 @@ int ceil_div(int a, int b) {
     return (a + b - 1) / b;
 }
 
+// SDL falls back to a driver that draws nowhere when there is no display; that counts as no
+// display unless the user chose it by name (SDL_VIDEODRIVER), as tests do.
+bool draws_nowhere_unasked(const char* driver) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (chosen && SDL_strcasecmp(chosen, driver) == 0)) return false;
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+           SDL_strcmp(driver, "evdev") == 0;
+}
+
 }  // namespace
 
 DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscreen) {
+    // Without a desktop session, SDL's probing only prints the complaints of the libraries it
+    // tries: say it once, plainly.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") &&
+        !SDL_getenv("WAYLAND_DISPLAY")) {
+        throw DisplayUnavailable(
+            "cannot open a window (no DISPLAY or WAYLAND_DISPLAY); run with --headless");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw DisplayUnavailable(std::string("cannot open a window (") + SDL_GetError() +
                                  "); run with --headless");
+    }
+    if (draws_nowhere_unasked(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayUnavailable("cannot open a window (no display found); run with --headless");
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
