@@ -1,0 +1,47 @@
+// stmplay: plays an STM module with the demo's player on the virtual PC, aloud or into a WAV.
+#include <exception>
+#include <iostream>
+#include <span>
+#include <vector>
+
+#include "platform/host/error_line.h"
+#include "platform/host/runner.h"
+#include "platform/host/usage_error.h"
+#include "player/stmplay/module_file.h"
+#include "player/stmplay/play_session.h"
+#include "player/stmplay/stmplay_options.h"
+
+namespace {
+
+constexpr const char* PROGRAM = "stmplay";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace retrace;
+    StmPlayOptions options;
+    try {
+        options = parse_stmplay_options(
+            std::span<const char* const>(argv + 1, argc > 1 ? static_cast<size_t>(argc - 1) : 0));
+    } catch (const UsageError& error) {
+        print_error_line(PROGRAM, error.what());
+        return EXIT_STATUS_USAGE;
+    }
+    if (options.help) {
+        std::cout << STMPLAY_USAGE;
+        return EXIT_STATUS_OK;
+    }
+
+    try {
+        const std::vector<uint8_t> module = read_module_file(options.module_path);
+        if (options.wav_path.empty()) {
+            play_aloud(options, module);
+        } else {
+            render_to_wav(options, module);
+        }
+    } catch (const std::exception& error) {
+        print_error_line(PROGRAM, error.what());
+        return EXIT_STATUS_ERROR;
+    }
+    return EXIT_STATUS_OK;
+}

@@ -1,0 +1,32 @@
+// One line on the terminal, rewritten in place while the music plays: the row that sounds and
+// the time played.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+#include "player/stmplay/row_watch.h"
+
+namespace retrace {
+
+class StatusLine {
+  public:
+    explicit StatusLine(std::FILE* terminal) : terminal_(terminal) {}
+
+    // Rewrites the line when its text changes: at a new row, or a new tenth of a second.
+    void show(const std::optional<DecodedRow>& row, Tick elapsed);
+    // Moves past the line, so that the shell's prompt starts on a line of its own.
+    void end();
+
+  private:
+    std::FILE* terminal_;
+    std::string shown_;
+};
+
+// "order   3  pattern  12  row 45     1:07.5", the fields at fixed widths so that each text
+// covers the one before.
+std::string status_text(const DecodedRow& row, Tick elapsed);
+
+}  // namespace retrace
