@@ -14,7 +14,16 @@ namespace {
 constexpr uint16_t SAMPLE_RATE_DIVISOR = 149;  // 8008 Hz
 constexpr int PAINTED_ROWS = 20;
 
-enum class Ending { KEY, KEY_LEAVING_TIMER, FAILURE, CLOSE_WINDOW };
+enum class Ending { KEY, KEY_LEAVING_TIMER, FAILURE, CLOSE_WINDOW, TYPE_IN_WINDOW };
+
+void push_key(Uint32 type, SDL_Scancode key, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = key;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+}
 
 class TestProgram {
   public:
@@ -42,6 +51,7 @@ class TestProgram {
                 quit.type = SDL_QUIT;
                 SDL_PushEvent(&quit);
             }
+            if (frame == 5 && ending_ == Ending::TYPE_IN_WINDOW) type_in_window();
             // The start of the next retrace, even when called inside one.
             machine_.advance_to(machine_.vga().next_vertical_retrace(machine_.now() + 1));
         }
@@ -66,6 +76,17 @@ class TestProgram {
             throw std::runtime_error("TEST.EXE is not the running executable");
         }
         machine_.dos().close_file(static_cast<uint16_t>(handle.value));
+    }
+
+    static void type_in_window() {
+        push_key(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT);
+        push_key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+        push_key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT);
+        push_key(SDL_KEYUP, SDL_SCANCODE_LALT);
+        push_key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+        push_key(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LSHIFT);
+        push_key(SDL_KEYUP, SDL_SCANCODE_Q, KMOD_LSHIFT);
+        push_key(SDL_KEYUP, SDL_SCANCODE_LSHIFT);
     }
 
     void timer_isr() {
@@ -97,5 +118,6 @@ const ProgramInfo UNTIL_KEY{"test", "TEST.EXE", run<Ending::KEY>};
 const ProgramInfo LEAVES_TIMER_HOOKED{"test", "TEST.EXE", run<Ending::KEY_LEAVING_TIMER>};
 const ProgramInfo FAILS{"test", "TEST.EXE", run<Ending::FAILURE>};
 const ProgramInfo CLOSES_WINDOW{"test", "TEST.EXE", run<Ending::CLOSE_WINDOW>};
+const ProgramInfo TYPES_IN_WINDOW{"test", "TEST.EXE", run<Ending::TYPE_IN_WINDOW>};
 
 }  // namespace retrace::testing

@@ -16,6 +16,9 @@ extern const ProgramInfo LEAVES_TIMER_HOOKED;
 extern const ProgramInfo FAILS;
 // Asks the window to close after a few frames, as a user clicking its close button does.
 extern const ProgramInfo CLOSES_WINDOW;
+// Like UNTIL_KEY, but after a few frames sends the window what a user's keyboard would:
+// Alt+Enter, then Shift+Q.
+extern const ProgramInfo TYPES_IN_WINDOW;
 
 // The colour of DAC entry 1 during frame n (0-based) of these programs: every frame differs from
 // the one before.

@@ -46,6 +46,14 @@ TEST_F(WindowRun, ClosingTheWindowEndsTheRunWithStatusZero) {
     EXPECT_EQ(report_field(read_text(dir_ / "r.json"), "exit"), "\"closed\"");
 }
 
+TEST_F(WindowRun, TypesHostKeysIntoThePcKeepingAltEnterForItself) {
+    const HostRun run = run_host(testing::TYPES_IN_WINDOW, {"--report", dir_ / "r.json"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string report = read_text(dir_ / "r.json");
+    EXPECT_EQ(report_field(report, "exit"), "\"terminated\"");
+    EXPECT_EQ(report_field(report, "bios_keys"), "\"Q\"");  // no Enter before it
+}
+
 TEST_F(WindowRun, HonoursTheTimeLimit) {
     const HostRun run = run_host(
         testing::UNTIL_KEY, {"--fullscreen", "--max-seconds", "0.2", "--report", dir_ / "r.json"});
