@@ -1,0 +1,75 @@
+// Runs the stmplay executable as a shell would, capturing its exit status and both outputs.
+#pragma once
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace retrace::testing {
+
+struct StmPlayRun {
+    int status;  // the exit status, or minus the signal that ended the process
+    std::string out;
+    std::string errors;
+};
+
+inline std::string read_all(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    return text;
+}
+
+// `environment` is added to this process's environment, replacing variables of the same name.
+inline StmPlayRun run_stmplay(const std::vector<std::string>& args,
+                              const std::map<std::string, std::string>& environment = {}) {
+    std::vector<std::string> words{STMPLAY_EXECUTABLE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string text = *variable;
+        if (!environment.contains(text.substr(0, text.find('=')))) variables.push_back(text);
+    }
+    for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    std::FILE* out = std::tmpfile();
+    std::FILE* errors = std::tmpfile();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fileno(out), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
+    pid_t pid = 0;
+    int wait_status = 0;
+    const bool started =
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0 &&
+        waitpid(pid, &wait_status, 0) == pid;
+    posix_spawn_file_actions_destroy(&actions);
+
+    StmPlayRun run{-1, read_all(out), read_all(errors)};
+    if (started) {
+        run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -WTERMSIG(wait_status);
+    } else {
+        run.errors = "could not start " + words[0];
+    }
+    std::fclose(out);
+    std::fclose(errors);
+    return run;
+}
+
+}  // namespace retrace::testing
