@@ -1,10 +1,12 @@
 #include "player/stmplay/module_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "player/module_image.h"
 #include "player/player_records.h"

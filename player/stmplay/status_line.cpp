@@ -7,7 +7,7 @@ namespace retrace {
 std::string status_text(const DecodedRow& row, Tick elapsed) {
     const uint64_t tenths = elapsed * 10 / MASTER_HZ;
     std::array<char, 80> text{};
-    std::snprintf(text.data(), text.size(), "order %3u  pattern %3u  row %2u  %5llu:%02u.%u",
+    std::snprintf(text.data(), text.size(), "order %3u  pattern %3u  row %2u  %3llu:%02u.%u",
                   row.order_position, row.pattern, row.row,
                   static_cast<unsigned long long>(tenths / 600),
                   static_cast<unsigned>(tenths / 10 % 60), static_cast<unsigned>(tenths % 10));

@@ -25,7 +25,7 @@ class StatusLine {
     std::string shown_;
 };
 
-// "order   3  pattern  12  row 45     1:07.5", the fields at fixed widths so that each text
+// "order   3  pattern  12  row 45    1:07.5", the fields at fixed widths so that each text
 // covers the one before.
 std::string status_text(const DecodedRow& row, Tick elapsed);
 

@@ -91,6 +91,12 @@ TEST(StmPlayRender, AFileWithNothingButAHeaderPlaysSilenceForTheDefaultMinute) {
     expect_plays(module, {}, 60);
 }
 
+TEST(StmPlayRender, AnEndlessFileIsReadAsFarAsThePlayerReaches) {
+    ScratchDirectory dir;
+    expect_render(run_stmplay({"/dev/zero", "--wav", dir / "out.wav", "--seconds", "1"}),
+                  dir / "out.wav", 1);
+}
+
 TEST(StmPlayRender, RandomModulesPlayAsThePlayerMixesThem) {
     // Every field random: note bytes beyond the note table, speed 0, jumps past the order
     // list, patterns and samples beyond the file's end. The sanitizer build checks that none
