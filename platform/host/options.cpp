@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/host/argument_reader.h"
 #include "platform/host/time_text.h"
 #include "platform/host/usage_error.h"
 #include "platform/scheduler.h"
@@ -24,30 +25,15 @@ const char* const HOST_USAGE =
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
-Tick parse_time(std::string_view option, std::string_view text) {
-    const auto ticks = parse_seconds(text);
-    if (!ticks)
-        throw UsageError(std::string(option) + ": " + quoted(text) + " is not a number of seconds");
-    return *ticks;
-}
-
 ShotRequest parse_shot(std::string_view value) {
     const size_t colon = value.find(':');
     if (colon == std::string_view::npos || colon + 1 == value.size()) {
         throw UsageError("--shot: " + quoted(value) + " is not T:FILE");
     }
-    return {parse_time("--shot", value.substr(0, colon)), std::string(value.substr(colon + 1))};
-}
-
-SoundHardware parse_sound(std::string_view value) {
-    if (value == "sb") return SoundHardware::SB_AND_COVOX;
-    if (value == "covox") return SoundHardware::COVOX_ONLY;
-    if (value == "none") return SoundHardware::NONE;
-    throw UsageError("--sound: " + quoted(value) + " is not sb, covox or none");
+    const std::string_view time = value.substr(0, colon);
+    const auto ticks = parse_seconds(time);
+    if (!ticks) throw UsageError("--shot: " + quoted(time) + " is not a number of seconds");
+    return {*ticks, std::string(value.substr(colon + 1))};
 }
 
 int parse_scale(std::string_view value) {
@@ -61,12 +47,6 @@ int parse_scale(std::string_view value) {
     return scale;
 }
 
-void set_once(std::string& target, std::string_view option, std::string_view value) {
-    if (!target.empty()) throw UsageError(std::string(option) + " given twice");
-    if (value.empty()) throw UsageError(std::string(option) + ": empty path");
-    target = value;
-}
-
 }  // namespace
 
 Tick HostOptions::deadline() const {
@@ -76,53 +56,34 @@ Tick HostOptions::deadline() const {
 
 HostOptions parse_host_options(std::span<const char* const> args) {
     HostOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view option = args[i];
-        std::optional<std::string_view> attached;
-        if (const size_t equals = option.find('=');
-            option.starts_with("--") && equals != std::string_view::npos) {
-            attached = option.substr(equals + 1);
-            option = option.substr(0, equals);
-        }
-        const auto flag = [&](bool& target) {
-            if (attached) throw UsageError(std::string(option) + " takes no value");
-            target = true;
-        };
-        const auto value = [&]() -> std::string_view {
-            if (attached) return *attached;
-            if (i + 1 == args.size()) throw UsageError(std::string(option) + " needs a value");
-            return args[++i];
-        };
-
+    ArgumentReader reader(args);
+    while (reader.next()) {
+        const std::string_view option = reader.name();
         if (option == "--help" || option == "-h") {
-            flag(options.help);
+            reader.flag(options.help);
         } else if (option == "--headless") {
-            flag(options.headless);
+            reader.flag(options.headless);
         } else if (option == "--fullscreen") {
-            flag(options.fullscreen);
+            reader.flag(options.fullscreen);
         } else if (option == "--keys") {
-            const auto keys = parse_key_script(value());
+            const auto keys = parse_key_script(reader.value());
             options.keys.insert(options.keys.end(), keys.begin(), keys.end());
         } else if (option == "--shot") {
-            options.shots.push_back(parse_shot(value()));
+            options.shots.push_back(parse_shot(reader.value()));
         } else if (option == "--frames") {
-            set_once(options.frames_dir, option, value());
+            reader.path_once(options.frames_dir);
         } else if (option == "--wav") {
-            set_once(options.wav_path, option, value());
+            reader.path_once(options.wav_path);
         } else if (option == "--report") {
-            set_once(options.report_path, option, value());
+            reader.path_once(options.report_path);
         } else if (option == "--max-seconds") {
-            const Tick ticks = parse_time(option, value());
-            if (ticks == 0) throw UsageError("--max-seconds: must be more than 0");
-            options.max_ticks = ticks;
+            options.max_ticks = reader.seconds(true);
         } else if (option == "--sound") {
-            options.sound = parse_sound(value());
+            options.sound = parse_sound_hardware(reader.value(), true);
         } else if (option == "--scale") {
-            options.scale = parse_scale(value());
-        } else if (option.starts_with("-")) {
-            throw UsageError("unknown option " + quoted(option));
+            options.scale = parse_scale(reader.value());
         } else {
-            throw UsageError("unexpected argument " + quoted(option));
+            reader.reject();
         }
     }
     return options;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/host/time_text.h"
+#include "platform/host/argument_reader.h"
 #include "platform/host/usage_error.h"
 
 namespace retrace {
@@ -17,61 +17,23 @@ const char* const STMPLAY_USAGE =
     "  --sound sb|covox sound hardware of the virtual PC (default sb: a Sound Blaster\n"
     "                   and the Covox port; covox: the Covox port alone)\n";
 
-namespace {
-
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
-Tick parse_duration(std::string_view text) {
-    const auto ticks = parse_seconds(text);
-    if (!ticks) throw UsageError("--seconds: " + quoted(text) + " is not a number of seconds");
-    if (*ticks == 0) throw UsageError("--seconds: must be more than 0");
-    return *ticks;
-}
-
-SoundHardware parse_sound(std::string_view value) {
-    if (value == "sb") return SoundHardware::SB_AND_COVOX;
-    if (value == "covox") return SoundHardware::COVOX_ONLY;
-    throw UsageError("--sound: " + quoted(value) + " is not sb or covox");
-}
-
-}  // namespace
-
 StmPlayOptions parse_stmplay_options(std::span<const char* const> args) {
     StmPlayOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view option = args[i];
-        std::optional<std::string_view> attached;
-        if (const size_t equals = option.find('=');
-            option.starts_with("--") && equals != std::string_view::npos) {
-            attached = option.substr(equals + 1);
-            option = option.substr(0, equals);
-        }
-        const auto value = [&]() -> std::string_view {
-            if (attached) return *attached;
-            if (i + 1 == args.size()) throw UsageError(std::string(option) + " needs a value");
-            return args[++i];
-        };
-        const auto flag = [&](bool& target) {
-            if (attached) throw UsageError(std::string(option) + " takes no value");
-            target = true;
-        };
-
+    ArgumentReader reader(args);
+    while (reader.next()) {
+        const std::string_view option = reader.name();
         if (option == "--help" || option == "-h") {
-            flag(options.help);
+            reader.flag(options.help);
         } else if (option == "--rows") {
-            flag(options.rows);
+            reader.flag(options.rows);
         } else if (option == "--wav") {
-            if (!options.wav_path.empty()) throw UsageError("--wav given twice");
-            options.wav_path = value();
-            if (options.wav_path.empty()) throw UsageError("--wav: empty path");
+            reader.path_once(options.wav_path);
         } else if (option == "--seconds") {
-            options.duration = parse_duration(value());
+            options.duration = reader.seconds(true);
         } else if (option == "--sound") {
-            options.sound = parse_sound(value());
-        } else if (option.starts_with("-")) {
-            throw UsageError("unknown option " + quoted(option));
+            options.sound = parse_sound_hardware(reader.value(), false);
+        } else if (reader.is_option()) {
+            reader.reject();
         } else if (!options.module_path.empty()) {
             throw UsageError("one module at a time: " + quoted(option) + " follows " +
                              quoted(options.module_path));
