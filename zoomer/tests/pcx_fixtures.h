@@ -28,7 +28,9 @@ inline std::vector<uint8_t> test_palette(size_t length = 768) {
 // whatever a case wants there).
 inline std::vector<uint8_t> pcx_file(const std::vector<uint8_t>& stream,
                                      const std::vector<uint8_t>& tail) {
-    std::vector<uint8_t> file(HEADER_BYTES, 0xEE);
+    std::vector<uint8_t> file;
+    file.reserve(HEADER_BYTES + stream.size() + tail.size());
+    file.assign(HEADER_BYTES, 0xEE);
     file.insert(file.end(), stream.begin(), stream.end());
     file.insert(file.end(), tail.begin(), tail.end());
     return file;
