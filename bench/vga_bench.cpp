@@ -12,22 +12,22 @@ namespace {
 
 // The 360-wide unchained mode with 570 displayed lines, as the greetings part sets it up.
 constexpr std::array<std::pair<uint8_t, uint8_t>, 17> CRTC_570{{{0x00, 0x6B},
-                                                                 {0x01, 0x59},
-                                                                 {0x02, 0x5A},
-                                                                 {0x03, 0x8E},
-                                                                 {0x04, 0x5E},
-                                                                 {0x05, 0x8A},
-                                                                 {0x06, 0x50},
-                                                                 {0x07, 0x7E},
-                                                                 {0x09, 0x60},
-                                                                 {0x10, 0xFF},
-                                                                 {0x11, 0xAF},
-                                                                 {0x12, 0xFF},
-                                                                 {0x13, 0x2D},
-                                                                 {0x14, 0x00},
-                                                                 {0x15, 0xFF},
-                                                                 {0x16, 0x50},
-                                                                 {0x17, 0xE3}}};
+                                                                {0x01, 0x59},
+                                                                {0x02, 0x5A},
+                                                                {0x03, 0x8E},
+                                                                {0x04, 0x5E},
+                                                                {0x05, 0x8A},
+                                                                {0x06, 0x50},
+                                                                {0x07, 0x7E},
+                                                                {0x09, 0x60},
+                                                                {0x10, 0xFF},
+                                                                {0x11, 0xAF},
+                                                                {0x12, 0xFF},
+                                                                {0x13, 0x2D},
+                                                                {0x14, 0x00},
+                                                                {0x15, 0xFF},
+                                                                {0x16, 0x50},
+                                                                {0x17, 0xE3}}};
 
 void fill_screen_memory(Machine& machine) {
     for (uint32_t offset = 0; offset < 65536; ++offset) {
