@@ -1,70 +1,46 @@
 // Scan-out cost of one displayed frame: what the window and --frames pay per retrace.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <utility>
-
-#include "platform/machine.h"
-#include "platform/vga_ops.h"
+#include "platform/vga/tests/vga_test_support.h"
+#include "platform/vga/vga.h"
 
 namespace retrace {
 namespace {
 
-// The 360-wide unchained mode with 570 displayed lines, as the greetings part sets it up.
-constexpr std::array<std::pair<uint8_t, uint8_t>, 17> CRTC_570{{{0x00, 0x6B},
-                                                                {0x01, 0x59},
-                                                                {0x02, 0x5A},
-                                                                {0x03, 0x8E},
-                                                                {0x04, 0x5E},
-                                                                {0x05, 0x8A},
-                                                                {0x06, 0x50},
-                                                                {0x07, 0x7E},
-                                                                {0x09, 0x60},
-                                                                {0x10, 0xFF},
-                                                                {0x11, 0xAF},
-                                                                {0x12, 0xFF},
-                                                                {0x13, 0x2D},
-                                                                {0x14, 0x00},
-                                                                {0x15, 0xFF},
-                                                                {0x16, 0x50},
-                                                                {0x17, 0xE3}}};
-
-void fill_screen_memory(Machine& machine) {
-    for (uint32_t offset = 0; offset < 65536; ++offset) {
-        machine.vga().write_memory(static_cast<uint16_t>(offset), static_cast<uint8_t>(offset * 7));
+void fill_video_memory(Vga& vga) {
+    for (int plane = 0; plane < 4; ++plane) {
+        vga_testing::write_indexed(vga, vga_testing::SEQUENCER, 0x02,
+                                   static_cast<uint8_t>(1 << plane));
+        for (uint32_t offset = 0; offset < Vga::PLANE_SIZE; ++offset) {
+            vga.write_memory(static_cast<uint16_t>(offset), vga_testing::pattern(offset + plane));
+        }
     }
 }
 
-void BM_ScanOutMode13(benchmark::State& state) {
-    Machine machine;
-    set_video_mode(machine, 0x13);
-    fill_screen_memory(machine);
+void measure_scan_out(benchmark::State& state, Vga& vga) {
     Frame frame;
     for (auto _ : state) {
-        machine.vga().scan_out(frame);
+        vga.scan_out(frame);
         benchmark::DoNotOptimize(frame.rgb.data());
     }
     state.counters["pixels"] = frame.width * frame.height;
+}
+
+void BM_ScanOutMode13(benchmark::State& state) {
+    Scheduler scheduler;
+    Vga vga(scheduler);
+    vga.set_mode(0x13);
+    fill_video_memory(vga);
+    measure_scan_out(state, vga);
 }
 BENCHMARK(BM_ScanOutMode13);
 
 void BM_ScanOutTweaked360x570(benchmark::State& state) {
-    Machine machine;
-    set_video_mode(machine, 0x13);
-    write_sequencer(machine, 4, 0x06);
-    write_sequencer(machine, 2, 0x0F);
-    fill_screen_memory(machine);
-    write_sequencer(machine, 0, 0x01);
-    write_misc_output(machine, 0xE7);
-    write_sequencer(machine, 0, 0x03);
-    unlock_crtc(machine);
-    for (const auto& [index, value] : CRTC_570) write_crtc(machine, index, value);
-    Frame frame;
-    for (auto _ : state) {
-        machine.vga().scan_out(frame);
-        benchmark::DoNotOptimize(frame.rgb.data());
-    }
-    state.counters["pixels"] = frame.width * frame.height;
+    Scheduler scheduler;
+    Vga vga(scheduler);
+    vga_testing::set_tweaked_mode(vga, vga_testing::TABLE_570);
+    fill_video_memory(vga);
+    measure_scan_out(state, vga);
 }
 BENCHMARK(BM_ScanOutTweaked360x570);
 
