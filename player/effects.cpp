@@ -1,6 +1,6 @@
 // The effects of a row's later ticks: volume slide, portamento and arpeggio.
 #include "player/player_engine.h"
-#include "player/row_commands.h"
+#include "player/stm_format.h"
 
 namespace retrace {
 
@@ -8,11 +8,11 @@ void PlayerEngine::run_tick_effects() {
     for (int channel_number = 0; channel_number < VOICE_COUNT; ++channel_number) {
         ChannelState& channel = channels[channel_number];
         VoiceState& voice = voices[channel_number];
-        if (channel.tick_command == 0) continue;
+        if (channel.tick_command == RowCommand::NONE) continue;
         voice.changed = true;
         const uint8_t p = channel.tick_parameter;
         switch (channel.tick_command) {
-            case VOLUME_SLIDE: {
+            case RowCommand::VOLUME_SLIDE: {
                 const uint8_t lo = p & 0x0F;
                 uint8_t& volume = voice.staged.volume;
                 if (lo != 0) {
@@ -23,15 +23,15 @@ void PlayerEngine::run_tick_effects() {
                 }
                 break;
             }
-            case PORTAMENTO_DOWN:
+            case RowCommand::PORTAMENTO_DOWN:
                 channel.period += p * 10;
                 set_staged_step(voice, channel.period);
                 break;
-            case PORTAMENTO_UP:
+            case RowCommand::PORTAMENTO_UP:
                 channel.period -= p * 10;
                 set_staged_step(voice, channel.period);
                 break;
-            case ARPEGGIO: {
+            case RowCommand::ARPEGGIO: {
                 // Offsets over the row's ticks 4, 3, 2, 1: high nibble, low nibble, 0, high.
                 const uint16_t t = state.ticks_left % 3;
                 const uint8_t offset = t == 2 ? 0 : t == 1 ? p >> 4 : p & 0x0F;
@@ -44,6 +44,8 @@ void PlayerEngine::run_tick_effects() {
                 set_staged_step(voice, tables_.note_table.period(octave | semitone));
                 break;
             }
+            default:  // the other commands act only as their row is decoded
+                break;
         }
     }
     publish_voice_settings(VoiceSelection::CHANGED);

@@ -8,22 +8,6 @@
 
 namespace retrace {
 
-constexpr uint32_t PATTERN_COUNT_OFFSET = 33;
-constexpr uint32_t INSTRUMENTS_OFFSET = 48;
-constexpr uint32_t INSTRUMENT_RECORD_SIZE = 32;
-constexpr uint32_t ORDER_LIST_OFFSET = 1040;
-constexpr uint16_t ORDER_LIST_LENGTH = 128;
-constexpr uint32_t PATTERNS_OFFSET = 1168;
-constexpr uint32_t PATTERN_SIZE = 1024;  // 64 rows
-constexpr uint16_t ROW_SIZE = 16;        // four cells
-constexpr uint32_t CELL_SIZE = 4;
-
-// Fields of an instrument record.
-constexpr uint32_t RECORD_LENGTH = 16;
-constexpr uint32_t RECORD_LOOP_START = 18;
-constexpr uint32_t RECORD_LOOP_END = 20;
-constexpr uint32_t RECORD_DEFAULT_VOLUME = 22;
-
 class ModuleImage {
   public:
     explicit ModuleImage(std::span<const uint8_t> bytes) : bytes_(bytes) {}

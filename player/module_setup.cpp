@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "player/player_engine.h"
+#include "player/stm_format.h"
 
 namespace retrace {
 
@@ -19,7 +20,7 @@ void PlayerEngine::set_mix_rate(uint16_t rate) {
 
 void PlayerEngine::init_module() {
     reset_player();
-    // Samples follow the patterns in instrument order, each on a 16-byte boundary.
+    // Samples follow the patterns in instrument order, each on a paragraph.
     uint32_t position = PATTERNS_OFFSET + module_.byte(PATTERN_COUNT_OFFSET) * PATTERN_SIZE;
     for (int n = 0; n < INSTRUMENT_COUNT; ++n) {
         const uint32_t record = INSTRUMENTS_OFFSET + n * INSTRUMENT_RECORD_SIZE;
@@ -30,7 +31,7 @@ void PlayerEngine::init_module() {
         entry.loop_end = module_.word(record + RECORD_LOOP_END);
         // The VolumeTable has no row above 64: louder defaults play at 64.
         entry.default_volume = std::min(module_.byte(record + RECORD_DEFAULT_VOLUME), MAX_VOLUME);
-        position += (entry.length + 15u) / 16 * 16;
+        position += (entry.length + PARAGRAPH - 1) / PARAGRAPH * PARAGRAPH;
     }
 }
 

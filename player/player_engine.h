@@ -58,7 +58,7 @@ class PlayerEngine {
 
     uint8_t order_entry(uint16_t position) const;
     void decode_cell(int channel, const Cell& cell);
-    void take_row_command(ChannelState& channel, uint8_t command, uint8_t parameter);
+    void take_row_command(ChannelState& channel, RowCommand command, uint8_t parameter);
     void advance_row();
     void set_staged_step(VoiceState& voice, uint16_t period) const;
 

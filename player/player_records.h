@@ -4,19 +4,16 @@
 #include <cstdint>
 
 #include "platform/interrupt_handler.h"
+#include "player/stm_format.h"
 
 namespace retrace {
 
 constexpr uint16_t MIX_RATE = 8000;
-constexpr uint8_t ORDER_END = 99;
-constexpr uint16_t NO_LOOP = 0xFFFF;
 constexpr uint8_t MASTER_VOLUME = 64;
-constexpr uint8_t MAX_VOLUME = 64;  // the VolumeTable's last row
 constexpr uint16_t RATE_UNIT_DIVISOR = 790;
 constexpr uint16_t TICKS_PER_ROW = 5;
 constexpr uint32_t PIT_CLOCK = 1'193'181;
-constexpr int VOICE_COUNT = 4;  // voice n plays channel n
-constexpr int INSTRUMENT_COUNT = 31;
+constexpr int VOICE_COUNT = CHANNEL_COUNT;  // voice n plays channel n
 
 // Instrument n is entry n - 1.
 struct InstrumentEntry {
@@ -51,7 +48,7 @@ struct VoiceState {
 struct ChannelState {
     uint8_t note = 0;  // the last note byte started
     uint16_t period = 0;
-    uint8_t tick_command = 0;  // 0, or a command applied on the row's later ticks
+    RowCommand tick_command = RowCommand::NONE;  // or a command for the row's later ticks
     uint8_t tick_parameter = 0;
 };
 

@@ -1,14 +1,13 @@
 // The sequencer: five ticks a row; the first decodes the row, the others run its effects.
 #include "player/player_engine.h"
-#include "player/row_commands.h"
+#include "player/stm_format.h"
 
 namespace retrace {
 namespace {
 
-constexpr uint8_t NO_NOTE = 0xFF;
 // Byte 1 of a note that keeps the current volume: instrument 0, volume bits of "no volume".
 constexpr uint8_t KEEP_VOLUME = 1;
-constexpr uint16_t LAST_ROW_OFFSET = 63 * ROW_SIZE;
+constexpr uint16_t LAST_ROW_OFFSET = (ROWS_PER_PATTERN - 1) * ROW_SIZE;
 
 }  // namespace
 
@@ -23,7 +22,7 @@ void PlayerEngine::player_tick() {
 }
 
 void PlayerEngine::start_row() {
-    for (ChannelState& channel : channels) channel.tick_command = 0;
+    for (ChannelState& channel : channels) channel.tick_command = RowCommand::NONE;
     state.ticks_left = TICKS_PER_ROW;
 
     const uint8_t pattern = order_entry(state.order_position);
@@ -76,30 +75,30 @@ void PlayerEngine::decode_cell(int channel_number, const Cell& cell) {
                                                    state.master_volume / 64);
     }
 
-    take_row_command(channel, cell.byte2 & 0x0F, cell.parameter);
+    take_row_command(channel, static_cast<RowCommand>(cell.byte2 & 0x0F), cell.parameter);
 }
 
-void PlayerEngine::take_row_command(ChannelState& channel, uint8_t command, uint8_t p) {
+void PlayerEngine::take_row_command(ChannelState& channel, RowCommand command, uint8_t p) {
     switch (command) {
-        case SET_SPEED:
+        case RowCommand::SET_SPEED:
             // The lowest channel's set speed wins.
             if (!state.speed_set) {
                 state.speed_set = true;
                 state.samples_per_tick = static_cast<uint16_t>(p * state.rate_unit / TICKS_PER_ROW);
             }
             break;
-        case POSITION_JUMP:
+        case RowCommand::POSITION_JUMP:
             // The row advance lands on row 0 of entry p (p = 0 wraps to 65,535, then to 0).
             state.order_position = static_cast<uint16_t>(p - 1);
             state.row_offset = LAST_ROW_OFFSET;
             break;
-        case PATTERN_BREAK:  // always to row 0 of the next entry: p is not a row
+        case RowCommand::PATTERN_BREAK:  // always to row 0 of the next entry: p is not a row
             state.row_offset = LAST_ROW_OFFSET;
             break;
-        case VOLUME_SLIDE:
-        case PORTAMENTO_DOWN:
-        case PORTAMENTO_UP:
-        case ARPEGGIO:
+        case RowCommand::VOLUME_SLIDE:
+        case RowCommand::PORTAMENTO_DOWN:
+        case RowCommand::PORTAMENTO_UP:
+        case RowCommand::ARPEGGIO:
             channel.tick_command = command;
             channel.tick_parameter = p;
             break;

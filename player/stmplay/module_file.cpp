@@ -8,8 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "player/module_image.h"
-#include "player/player_records.h"
+#include "player/stm_format.h"
 
 namespace retrace {
 namespace {

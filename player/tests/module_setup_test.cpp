@@ -53,7 +53,8 @@ TEST(InitModule, PlacesSamplesInInstrumentOrderOnSixteenByteBoundaries) {
             .record(4, 1, 0, NO_LOOP, 64)
             .record(5, 0xFFFF, 0, NO_LOOP, 64)
             .record(6, 5, 0, NO_LOOP, 64);
-        module.data()[INSTRUMENTS_OFFSET + 14] = 0x77;  // the record's own position is not read
+        module.data()[INSTRUMENTS_OFFSET + RECORD_PARAGRAPH] =
+            0x77;  // the record's own position is not read
         PlayerEngine engine(player_tables(), module.bytes());
         engine.init_module();
 

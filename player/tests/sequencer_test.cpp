@@ -398,7 +398,7 @@ TEST(Sequencer, TickEffectsPublishOnlyTheVoicesTheyChange) {
     for (int tick = 0; tick < 4; ++tick) engine.player_tick();
     EXPECT_EQ(engine.voices[0].mixer.volume, 50);
     EXPECT_EQ(engine.voices[1].mixer.volume, 16);
-    EXPECT_EQ(engine.channels[1].tick_command, 0);  // a new row clears the commands
+    EXPECT_EQ(engine.channels[1].tick_command, RowCommand::NONE);  // a new row clears the commands
 }
 
 }  // namespace

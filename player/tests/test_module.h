@@ -8,8 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "player/module_image.h"
-#include "player/player_records.h"
+#include "player/stm_format.h"
 
 namespace retrace::testing {
 
@@ -27,8 +26,8 @@ class TestModule {
         bytes_[PATTERN_COUNT_OFFSET] = patterns;
         order({});
         for (uint8_t p = 0; p < patterns; ++p) {
-            for (uint8_t row = 0; row < 64; ++row) {
-                for (uint8_t channel = 0; channel < VOICE_COUNT; ++channel) {
+            for (uint8_t row = 0; row < ROWS_PER_PATTERN; ++row) {
+                for (uint8_t channel = 0; channel < CHANNEL_COUNT; ++channel) {
                     cell(p, row, channel, {});
                 }
             }

@@ -24,28 +24,30 @@ int read_number(std::string_view digits, int low, int high, int base = 10) {
 
 struct CommandWord {
     std::string_view prefix;
-    Command command;
+    RowCommand command;
     int low, high, base;
 };
 
 constexpr CommandWord COMMAND_WORDS[] = {
-    {"speed", Command::SET_SPEED, 1, 255, 10},  {"jump", Command::POSITION_JUMP, 0, 127, 10},
-    {"up", Command::PORTAMENTO_UP, 1, 255, 10}, {"down", Command::PORTAMENTO_DOWN, 1, 255, 10},
-    {"arp", Command::ARPEGGIO, 0x01, 0xFF, 16},
+    {"speed", RowCommand::SET_SPEED, 1, 255, 10},
+    {"jump", RowCommand::POSITION_JUMP, 0, 127, 10},
+    {"up", RowCommand::PORTAMENTO_UP, 1, 255, 10},
+    {"down", RowCommand::PORTAMENTO_DOWN, 1, 255, 10},
+    {"arp", RowCommand::ARPEGGIO, 0x01, 0xFF, 16},
 };
 
-void set_command(Cell& cell, Command command, int parameter, std::string_view token) {
-    if (cell.command != Command::NONE) throw bad_token(token, "one command per row");
+void set_command(Cell& cell, RowCommand command, int parameter, std::string_view token) {
+    if (cell.command != RowCommand::NONE) throw bad_token(token, "one command per row");
     cell.command = command;
     cell.parameter = static_cast<uint8_t>(parameter);
 }
 
 void apply_modifier(Cell& cell, std::string_view modifier, std::string_view token) {
-    if (modifier == "break") return set_command(cell, Command::PATTERN_BREAK, 0, token);
+    if (modifier == "break") return set_command(cell, RowCommand::PATTERN_BREAK, 0, token);
     if (modifier.starts_with("vs+") || modifier.starts_with("vs-")) {
         const int step = read_number(modifier.substr(3), 1, 15);
         if (step < 0) throw bad_token(token, "a volume slide moves by 1 to 15 per tick");
-        return set_command(cell, Command::VOLUME_SLIDE, modifier[2] == '+' ? step << 4 : step,
+        return set_command(cell, RowCommand::VOLUME_SLIDE, modifier[2] == '+' ? step << 4 : step,
                            token);
     }
     for (const CommandWord& word : COMMAND_WORDS) {

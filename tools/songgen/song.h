@@ -7,41 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "player/stm_format.h"
 #include "tools/songgen/recipe.h"
 
 namespace retrace::songgen {
 
-constexpr int CHANNELS = 4;
-constexpr int ROWS_PER_PATTERN = 64;
-constexpr int MAX_INSTRUMENTS = 31;
-constexpr uint8_t NO_NOTE = 0xFF;
-constexpr uint8_t NO_VOLUME = 65;
-constexpr uint8_t MAX_VOLUME = 64;
 constexpr uint8_t HIGHEST_NOTE = 0x4B;  // B in octave 4, the top of the player's note table
-
-// The row commands the player acts on; it ignores every other command number.
-enum class Command : uint8_t {
-    NONE = 0,
-    SET_SPEED = 1,
-    POSITION_JUMP = 2,
-    PATTERN_BREAK = 3,
-    VOLUME_SLIDE = 4,
-    PORTAMENTO_DOWN = 5,
-    PORTAMENTO_UP = 6,
-    ARPEGGIO = 10,
-};
 
 struct Cell {
     uint8_t note = NO_NOTE;  // octave in bits 7-4, semitone 0-11 in bits 3-0
     uint8_t instrument = 0;  // 1-31, 0 = none
     uint8_t volume = NO_VOLUME;
-    Command command = Command::NONE;
+    RowCommand command = RowCommand::NONE;
     uint8_t parameter = 0;
 
     bool operator==(const Cell&) const = default;
 };
 
-using Row = std::array<Cell, CHANNELS>;
+using Row = std::array<Cell, CHANNEL_COUNT>;
 
 struct Pattern {
     std::string name;

@@ -81,8 +81,8 @@ class SongReader {
     std::map<std::string, Words> macros_;
     Words order_names_;
     // The pattern being filled: its rows per channel and each channel's current instrument.
-    std::optional<std::array<std::vector<Cell>, CHANNELS>> open_cells_;
-    std::array<int, CHANNELS> current_instrument_{};
+    std::optional<std::array<std::vector<Cell>, CHANNEL_COUNT>> open_cells_;
+    std::array<int, CHANNEL_COUNT> current_instrument_{};
 };
 
 Song SongReader::read(std::string_view source) {
@@ -143,7 +143,7 @@ void SongReader::read_instrument(const Words& words) {
         throw SongError("instrument names start with a lower-case letter: " + name);
     }
     if (find_instrument(name, song_.instruments)) throw SongError(name + " defined twice");
-    if (song_.instruments.size() == MAX_INSTRUMENTS) throw SongError("more than 31 instruments");
+    if (song_.instruments.size() == INSTRUMENT_COUNT) throw SongError("more than 31 instruments");
     std::map<std::string, std::string> settings;
     for (size_t i = 2; i < words.size(); ++i) {
         const size_t equals = words[i].find('=');
@@ -215,7 +215,7 @@ Words SongReader::expand(const Words& words, int depth) const {
 void SongReader::finish_pattern() {
     if (!open_cells_) return;
     Pattern& pattern = song_.patterns.back();
-    for (int channel = 0; channel < CHANNELS; ++channel) {
+    for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
         const std::vector<Cell>& cells = (*open_cells_)[channel];
         if (cells.empty()) continue;
         if (cells.size() != ROWS_PER_PATTERN) {

@@ -28,13 +28,13 @@ Timeline play_through(const Song& song) {
         std::optional<int> jump;
         bool leave_pattern = false;
         for (const Cell& cell : cells) {
-            if (cell.command == Command::SET_SPEED && !speed_set) {
+            if (cell.command == RowCommand::SET_SPEED && !speed_set) {
                 speed_set = true;
                 row_samples = row_samples_for_speed(cell.parameter);
-            } else if (cell.command == Command::POSITION_JUMP) {
+            } else if (cell.command == RowCommand::POSITION_JUMP) {
                 jump = cell.parameter;
                 leave_pattern = true;
-            } else if (cell.command == Command::PATTERN_BREAK) {
+            } else if (cell.command == RowCommand::PATTERN_BREAK) {
                 leave_pattern = true;
             }
         }

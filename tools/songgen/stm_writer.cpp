@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "player/stm_format.h"
+
 namespace retrace::songgen {
 
 namespace {
@@ -60,7 +62,7 @@ std::vector<uint8_t> write_module(const Song& song, std::span<const Sample> samp
     out.zeros(13);
 
     size_t paragraph = paragraphs(PATTERNS_OFFSET + song.patterns.size() * PATTERN_SIZE);
-    for (int number = 1; number <= MAX_INSTRUMENTS; ++number) {
+    for (int number = 1; number <= INSTRUMENT_COUNT; ++number) {
         const bool used = number <= static_cast<int>(song.instruments.size());
         const Sample none;
         const Sample& sample = used ? samples[number - 1] : none;
@@ -81,7 +83,7 @@ std::vector<uint8_t> write_module(const Song& song, std::span<const Sample> samp
         paragraph += paragraphs(sample.points.size());
     }
 
-    for (size_t entry = 0; entry < ORDER_LIST_SIZE; ++entry) {
+    for (size_t entry = 0; entry < ORDER_LIST_LENGTH; ++entry) {
         out.byte(entry < song.order.size() ? song.order[entry] : ORDER_END);
     }
     for (const Pattern& pattern : song.patterns) {

@@ -1,6 +1,5 @@
-// Writes a song and its samples as a Scream Tracker 2 module (STM), the layout the player reads:
-// header, 31 instrument records, a 128-entry order list, the patterns, then the sample data
-// with every sample starting on a 16-byte paragraph.
+// Writes a song and its samples as a Scream Tracker 2 module (STM), in the layout the player
+// reads (player/stm_format.h).
 #pragma once
 
 #include <array>
@@ -14,15 +13,6 @@
 
 namespace retrace::songgen {
 
-constexpr size_t HEADER_SIZE = 48;
-constexpr size_t INSTRUMENT_RECORD_SIZE = 32;
-constexpr size_t ORDER_LIST_OFFSET = 1040;
-constexpr size_t ORDER_LIST_SIZE = 128;
-constexpr size_t PATTERNS_OFFSET = 1168;
-constexpr size_t PATTERN_SIZE = 1024;
-constexpr size_t PARAGRAPH = 16;
-constexpr uint8_t ORDER_END = 99;
-constexpr uint16_t NO_LOOP = 0xFFFF;
 constexpr uint16_t C3_SPEED = 8448;
 constexpr uint8_t HEADER_TEMPO = 0x60;
 constexpr uint8_t GLOBAL_VOLUME = 64;

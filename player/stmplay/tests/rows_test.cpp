@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/host/tests/test_files.h"
-#include "player/row_commands.h"
+#include "player/stm_format.h"
 #include "player/stmplay/tests/run_stmplay.h"
 #include "player/tests/test_module.h"
 
@@ -17,15 +17,15 @@ namespace {
 using testing::CellSpec;
 using testing::TestModule;
 
+CellSpec command(RowCommand command, uint8_t parameter) {
+    return {.command = static_cast<uint8_t>(command), .parameter = parameter};
+}
+
 // Order entry 0's first row sets speed 1 on channel 1.
 TestModule fast_song(uint8_t patterns, std::initializer_list<uint8_t> order) {
     TestModule module(patterns);
-    module.order(order).cell(order.begin()[0], 0, 0, {.command = SET_SPEED, .parameter = 1});
+    module.order(order).cell(order.begin()[0], 0, 0, command(RowCommand::SET_SPEED, 1));
     return module;
-}
-
-CellSpec command(uint8_t command, uint8_t parameter) {
-    return {.command = command, .parameter = parameter};
 }
 
 // Rows first_row to last_row of the pattern at one order position.
@@ -59,28 +59,28 @@ TEST(StmPlayRows, FollowBreaksJumpsAndTheEndOfTheOrderList) {
     };
     TestModule no_end_marker = fast_song(1, {0});
     for (uint8_t entry = 0; entry < 128; ++entry) no_end_marker.order_entry(entry, 0);
-    no_end_marker.cell(0, 0, 1, command(PATTERN_BREAK, 0));
+    no_end_marker.cell(0, 0, 1, command(RowCommand::PATTERN_BREAK, 0));
 
     const Case cases[] = {
         {"a pattern break with parameter 0x20 goes to row 0, not 32, of the next entry",
-         fast_song(3, {2, 0}).cell(2, 1, 1, command(PATTERN_BREAK, 0x20)),
+         fast_song(3, {2, 0}).cell(2, 1, 1, command(RowCommand::PATTERN_BREAK, 0x20)),
          listing({{0, 2, 0, 1}, {1, 0, 0, 63}, {0, 2, 0, 1}, {1, 0, 0, 0}})},
         {"a position jump to 0 goes to row 0 of entry 0",
-         fast_song(3, {1, 2}).cell(2, 4, 3, command(POSITION_JUMP, 0)),
+         fast_song(3, {1, 2}).cell(2, 4, 3, command(RowCommand::POSITION_JUMP, 0)),
          listing({{0, 1, 0, 63}, {1, 2, 0, 4}, {0, 1, 0, 63}, {1, 2, 0, 0}})},
         {"a position jump forward skips the entries between",
-         fast_song(3, {2, 0, 1}).cell(2, 2, 2, command(POSITION_JUMP, 2)),
+         fast_song(3, {2, 0, 1}).cell(2, 2, 2, command(RowCommand::POSITION_JUMP, 2)),
          listing({{0, 2, 0, 2}, {2, 1, 0, 63}, {0, 2, 0, 2}})},
         {"a position jump to an entry holding ORDER_END goes to entry 0",
-         fast_song(2, {1, 0}).cell(1, 2, 0, command(POSITION_JUMP, 2)),
+         fast_song(2, {1, 0}).cell(1, 2, 0, command(RowCommand::POSITION_JUMP, 2)),
          listing({{0, 1, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 0}})},
         {"a position jump beyond the order list goes to entry 0",
-         fast_song(2, {1, 0}).cell(1, 2, 0, command(POSITION_JUMP, 200)),
+         fast_song(2, {1, 0}).cell(1, 2, 0, command(RowCommand::POSITION_JUMP, 200)),
          listing({{0, 1, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 0}})},
         {"a jump and a break in one row go to row 0 of the jump's entry",
          fast_song(3, {0, 1, 2})
-             .cell(0, 1, 1, command(POSITION_JUMP, 2))
-             .cell(0, 1, 3, command(PATTERN_BREAK, 0)),
+             .cell(0, 1, 1, command(RowCommand::POSITION_JUMP, 2))
+             .cell(0, 1, 3, command(RowCommand::PATTERN_BREAK, 0)),
          listing({{0, 0, 0, 1}, {2, 2, 0, 63}, {0, 0, 0, 1}})},
         {"ORDER_END after the last entry wraps to entry 0", fast_song(3, {2, 1}),
          listing({{0, 2, 0, 63}, {1, 1, 0, 63}, {0, 2, 0, 63}})},

@@ -15,7 +15,7 @@ std::vector<Instrument> test_instruments() {
 }
 
 Cell cell(uint8_t note, uint8_t instrument, uint8_t volume = NO_VOLUME,
-          Command command = Command::NONE, uint8_t parameter = 0) {
+          RowCommand command = RowCommand::NONE, uint8_t parameter = 0) {
     return {note, instrument, volume, command, parameter};
 }
 
@@ -32,15 +32,15 @@ TEST(CellToken, ReadsHeadsAndModifiers) {
         {"kick", 2, cell(0x20, 1)},
         {"tom,v40", 0, cell(0x17, 4, 40)},
         {".,v64", 0, cell(NO_NOTE, 0, 64)},
-        {".,vs+2", 0, cell(NO_NOTE, 0, NO_VOLUME, Command::VOLUME_SLIDE, 0x20)},
-        {".,vs-15", 0, cell(NO_NOTE, 0, NO_VOLUME, Command::VOLUME_SLIDE, 0x0F)},
-        {".,up6", 0, cell(NO_NOTE, 0, NO_VOLUME, Command::PORTAMENTO_UP, 6)},
-        {".,down12", 0, cell(NO_NOTE, 0, NO_VOLUME, Command::PORTAMENTO_DOWN, 12)},
-        {"A-4,arp37,v20", 2, cell(0x29, 2, 20, Command::ARPEGGIO, 0x37)},
-        {".,arp0C", 0, cell(NO_NOTE, 0, NO_VOLUME, Command::ARPEGGIO, 0x0C)},
-        {".,speed96", 0, cell(NO_NOTE, 0, NO_VOLUME, Command::SET_SPEED, 96)},
-        {".,jump4", 0, cell(NO_NOTE, 0, NO_VOLUME, Command::POSITION_JUMP, 4)},
-        {".,break", 0, cell(NO_NOTE, 0, NO_VOLUME, Command::PATTERN_BREAK, 0)},
+        {".,vs+2", 0, cell(NO_NOTE, 0, NO_VOLUME, RowCommand::VOLUME_SLIDE, 0x20)},
+        {".,vs-15", 0, cell(NO_NOTE, 0, NO_VOLUME, RowCommand::VOLUME_SLIDE, 0x0F)},
+        {".,up6", 0, cell(NO_NOTE, 0, NO_VOLUME, RowCommand::PORTAMENTO_UP, 6)},
+        {".,down12", 0, cell(NO_NOTE, 0, NO_VOLUME, RowCommand::PORTAMENTO_DOWN, 12)},
+        {"A-4,arp37,v20", 2, cell(0x29, 2, 20, RowCommand::ARPEGGIO, 0x37)},
+        {".,arp0C", 0, cell(NO_NOTE, 0, NO_VOLUME, RowCommand::ARPEGGIO, 0x0C)},
+        {".,speed96", 0, cell(NO_NOTE, 0, NO_VOLUME, RowCommand::SET_SPEED, 96)},
+        {".,jump4", 0, cell(NO_NOTE, 0, NO_VOLUME, RowCommand::POSITION_JUMP, 4)},
+        {".,break", 0, cell(NO_NOTE, 0, NO_VOLUME, RowCommand::PATTERN_BREAK, 0)},
     };
     const auto instruments = test_instruments();
     for (const auto& c : cases) {

@@ -24,16 +24,16 @@ struct SongRequirement {
     const char* name;
     double min_seconds;  // before the song repeats
     size_t min_order_entries;
-    std::set<Command> required_commands;
+    std::set<RowCommand> required_commands;
 };
 
 const SongRequirement SONGS[] = {
     {"greetings",
      120,
      8,
-     {Command::SET_SPEED, Command::VOLUME_SLIDE, Command::PORTAMENTO_DOWN, Command::PORTAMENTO_UP,
-      Command::ARPEGGIO, Command::PATTERN_BREAK}},
-    {"finale", 35, 1, {Command::SET_SPEED}},
+     {RowCommand::SET_SPEED, RowCommand::VOLUME_SLIDE, RowCommand::PORTAMENTO_DOWN,
+      RowCommand::PORTAMENTO_UP, RowCommand::ARPEGGIO, RowCommand::PATTERN_BREAK}},
+    {"finale", 35, 1, {RowCommand::SET_SPEED}},
 };
 
 std::vector<uint8_t> committed(const SongRequirement& song) {
@@ -85,7 +85,7 @@ TEST(Songs, HeaderAndOrderListHaveTheModuleLayout) {
         EXPECT_EQ(view.song.patterns.size(), patterns);
         ASSERT_GE(song.min_order_entries, 1u);
         EXPECT_GE(view.song.order.size(), song.min_order_entries) << song.name;
-        for (size_t entry = view.song.order.size(); entry < ORDER_LIST_SIZE; ++entry) {
+        for (size_t entry = view.song.order.size(); entry < ORDER_LIST_LENGTH; ++entry) {
             EXPECT_EQ(view.order_list[entry], ORDER_END) << song.name << " entry " << entry;
         }
         std::set<uint8_t> played(view.song.order.begin(), view.song.order.end());
@@ -99,7 +99,7 @@ TEST(Songs, SamplesLieOnParagraphsInInstrumentOrder) {
         const auto bytes = committed(song);
         const auto view = read_module(bytes);
         size_t position = PATTERNS_OFFSET + view.song.patterns.size() * PATTERN_SIZE;
-        for (int n = 0; n < MAX_INSTRUMENTS; ++n) {
+        for (int n = 0; n < INSTRUMENT_COUNT; ++n) {
             const auto& record = view.instruments[n];
             SCOPED_TRACE(std::string(song.name) + " instrument " + std::to_string(n + 1));
             EXPECT_EQ(record.c3_speed, C3_SPEED);
@@ -144,10 +144,10 @@ TEST(Songs, SamplesLoopWithoutClicksAndStayInTune) {
 }
 
 TEST(Songs, CellsStayWithinWhatThePlayerReads) {
-    const std::set<Command> understood = {Command::NONE,          Command::SET_SPEED,
-                                          Command::POSITION_JUMP, Command::PATTERN_BREAK,
-                                          Command::VOLUME_SLIDE,  Command::PORTAMENTO_DOWN,
-                                          Command::PORTAMENTO_UP, Command::ARPEGGIO};
+    const std::set<RowCommand> understood = {RowCommand::NONE,          RowCommand::SET_SPEED,
+                                             RowCommand::POSITION_JUMP, RowCommand::PATTERN_BREAK,
+                                             RowCommand::VOLUME_SLIDE,  RowCommand::PORTAMENTO_DOWN,
+                                             RowCommand::PORTAMENTO_UP, RowCommand::ARPEGGIO};
     for (const auto& song : SONGS) {
         const auto bytes = committed(song);
         const auto view = read_module(bytes);
@@ -175,14 +175,14 @@ TEST(Songs, MeetTheirLengthAndUseTheirCommands) {
         const Timeline timeline = play_through(view.song);
         EXPECT_GE(static_cast<double>(timeline.loop_sample) / MIX_RATE, song.min_seconds)
             << song.name;
-        std::set<Command> used;
+        std::set<RowCommand> used;
         for (const RowVisit& visit : timeline.rows) {
             for (const Cell& cell :
                  view.song.patterns[view.song.order[visit.order_index]].rows[visit.row]) {
                 used.insert(cell.command);
             }
         }
-        for (Command command : song.required_commands) {
+        for (RowCommand command : song.required_commands) {
             EXPECT_TRUE(used.contains(command)) << song.name << " command " << int(command);
         }
     }
@@ -195,11 +195,11 @@ TEST(Songs, PitchEffectsStayWithinTheNoteTable) {
     for (const auto& song : SONGS) {
         const auto bytes = committed(song);
         const auto view = read_module(bytes);
-        std::array<uint8_t, CHANNELS> note{};
-        std::array<int, CHANNELS> period{};
+        std::array<uint8_t, CHANNEL_COUNT> note{};
+        std::array<int, CHANNEL_COUNT> period{};
         for (const RowVisit& visit : play_through(view.song).rows) {
             const Row& row = view.song.patterns[view.song.order[visit.order_index]].rows[visit.row];
-            for (int channel = 0; channel < CHANNELS; ++channel) {
+            for (int channel = 0; channel < CHANNEL_COUNT; ++channel) {
                 const Cell& cell = row[channel];
                 SCOPED_TRACE(std::string(song.name) + " entry " +
                              std::to_string(visit.order_index) + " row " +
@@ -209,11 +209,11 @@ TEST(Songs, PitchEffectsStayWithinTheNoteTable) {
                     period[channel] = period_of(cell.note);
                 }
                 const int ticks = 4;  // effect ticks in a row
-                if (cell.command == Command::PORTAMENTO_UP) {
+                if (cell.command == RowCommand::PORTAMENTO_UP) {
                     period[channel] -= ticks * 10 * cell.parameter;
-                } else if (cell.command == Command::PORTAMENTO_DOWN) {
+                } else if (cell.command == RowCommand::PORTAMENTO_DOWN) {
                     period[channel] += ticks * 10 * cell.parameter;
-                } else if (cell.command == Command::ARPEGGIO) {
+                } else if (cell.command == RowCommand::ARPEGGIO) {
                     for (int offset : {cell.parameter >> 4, cell.parameter & 0x0F}) {
                         int semitone = (note[channel] & 0x0F) + offset;
                         int octave = note[channel] & 0xF0;
@@ -221,8 +221,8 @@ TEST(Songs, PitchEffectsStayWithinTheNoteTable) {
                         EXPECT_TRUE(is_table_note(octave | semitone)) << +note[channel];
                     }
                 }
-                if (cell.command == Command::PORTAMENTO_UP ||
-                    cell.command == Command::PORTAMENTO_DOWN) {
+                if (cell.command == RowCommand::PORTAMENTO_UP ||
+                    cell.command == RowCommand::PORTAMENTO_DOWN) {
                     EXPECT_GE(period[channel], period_of(0x4B));
                     EXPECT_LE(period[channel], period_of(0x00));
                 }
@@ -243,7 +243,7 @@ TEST(Songs, GreetingsLiftsWhenTheOrderPositionReachesTwo) {
 
     // The lead is silent through the intro and comes in on the first row of entry 2.
     int lead = 0;
-    for (int n = 0; n < MAX_INSTRUMENTS; ++n) {
+    for (int n = 0; n < INSTRUMENT_COUNT; ++n) {
         if (view.instruments[n].name == "lead") lead = n + 1;
     }
     ASSERT_NE(lead, 0);

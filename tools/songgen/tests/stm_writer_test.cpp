@@ -22,7 +22,7 @@ struct SmallModule {
         song.instruments = {{"one", 40, 32, 0x20, {}}, {"two", 64, 32, 0x20, {}}};
         song.patterns.resize(2);
         song.order = {1, 0, 1};
-        song.patterns[1].rows[5][2] = {0x24, 2, 40, Command::ARPEGGIO, 0x37};
+        song.patterns[1].rows[5][2] = {0x24, 2, 40, RowCommand::ARPEGGIO, 0x37};
         samples.push_back({std::vector<int8_t>(17, -3), std::nullopt});
         samples.push_back({std::vector<int8_t>(40, 5), Loop{8, 32}});
         bytes = write_module(song, samples);
@@ -53,7 +53,7 @@ TEST(StmWriter, WritesInstrumentRecordsWithTheirSamplePositions) {
         {"two", SAMPLE_DATA / 16 + 2, 40, 8, 32, 64},  // 17 points take two paragraphs
         {"", SAMPLE_DATA / 16 + 5, 0, 0, NO_LOOP, 0},  // unused records point past the data
     };
-    for (int n = 0; n < MAX_INSTRUMENTS; ++n) {
+    for (int n = 0; n < INSTRUMENT_COUNT; ++n) {
         const auto& record = view.instruments[n];
         const auto& want = expected[std::min(n, 2)];
         EXPECT_EQ(record.name, want.name) << n;
@@ -75,7 +75,7 @@ TEST(StmWriter, PadsTheOrderListWithTheEndMarker) {
     EXPECT_EQ(view.order_list[0], 1);
     EXPECT_EQ(view.order_list[1], 0);
     EXPECT_EQ(view.order_list[2], 1);
-    for (size_t entry = 3; entry < ORDER_LIST_SIZE; ++entry) {
+    for (size_t entry = 3; entry < ORDER_LIST_LENGTH; ++entry) {
         EXPECT_EQ(view.order_list[entry], ORDER_END) << entry;
     }
 }
@@ -90,9 +90,9 @@ TEST(StmWriter, EncodesCells) {
     EXPECT_EQ(cell_at(1, 63, 3), (std::vector<uint8_t>{0xFF, 0x01, 0x80, 0x00}));
     // Note E-2, instrument 2, volume 40 (bits 2-0 = 0, bits 6-3 = 5), arpeggio 0x37.
     EXPECT_EQ(cell_at(1, 5, 2), (std::vector<uint8_t>{0x24, 0x10, 0x5A, 0x37}));
-    EXPECT_EQ(encode_cell({NO_NOTE, 0, 65, Command::VOLUME_SLIDE, 0x0F}),
+    EXPECT_EQ(encode_cell({NO_NOTE, 0, 65, RowCommand::VOLUME_SLIDE, 0x0F}),
               (std::array<uint8_t, 4>{0xFF, 0x01, 0x84, 0x0F}));
-    EXPECT_EQ(encode_cell({0x4B, 31, 63, Command::NONE, 0}),
+    EXPECT_EQ(encode_cell({0x4B, 31, 63, RowCommand::NONE, 0}),
               (std::array<uint8_t, 4>{0x4B, 0xFF, 0x70, 0x00}));
 }
 
