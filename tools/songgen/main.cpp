@@ -14,7 +14,7 @@ using namespace retrace::songgen;
 namespace {
 
 double seconds(int64_t samples) {
-    return static_cast<double>(samples) / MIX_RATE;
+    return static_cast<double>(samples) / retrace::MIX_RATE;
 }
 
 void print_summary(const std::string& output, const Song& song, size_t size) {

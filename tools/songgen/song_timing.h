@@ -1,25 +1,23 @@
-// Follows a song's order list row by row as the player's sequencer does (five ticks a row, set
-// speed, position jump, pattern break, the end marker) to time it: how long it plays before it
-// repeats, and when the order position reaches a given entry.
+// Times a song by letting the player's sequencer decode its rows (five ticks a row, set speed,
+// position jump, pattern break, the end marker): how long it plays before it repeats, and when
+// the order position reaches a given entry.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "player/player_records.h"
 #include "tools/songgen/song.h"
 #include "tools/songgen/song_error.h"
 
 namespace retrace::songgen {
 
-constexpr int MIX_RATE = 8000;
-constexpr int DEFAULT_ROW_SAMPLES = 1000;  // before the first set speed
-
 struct RowVisit {
     int order_index;
     int row;
     int64_t start_sample;  // when the row is decoded, counted from the decoding of the first row
-    int samples;           // output samples until the next row
+    int samples;           // output samples at MIX_RATE until the next row
 };
 
 struct Timeline {
