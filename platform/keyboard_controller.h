@@ -27,7 +27,6 @@ class KeyboardController : public PortDevice {
     void deliver();
 
     bool output_full() const { return output_full_; }
-    size_t codes_waiting() const { return typed_.size(); }
 
   private:
     struct Typed {

@@ -82,11 +82,11 @@ void Machine::dispatch_interrupts() {
         const int line = pic_.next_request();
         if (line < 0) return;
         pic_.acknowledge(line);
-        software_interrupt(static_cast<uint8_t>(Pic::VECTOR_BASE + line));
+        run_interrupt_handler(static_cast<uint8_t>(Pic::VECTOR_BASE + line));
     }
 }
 
-void Machine::software_interrupt(uint8_t n) {
+void Machine::run_interrupt_handler(uint8_t n) {
     // The CPU pushes the flags and clears IF; IRET restores them.
     const bool saved_flag = interrupt_flag_;
     interrupt_flag_ = false;
@@ -147,48 +147,39 @@ uint8_t Machine::vram_read8(uint16_t offset) {
     return value;
 }
 
-size_t Machine::units_before_next_event(size_t count, Tick unit_cost) const {
-    // A string instruction can be interrupted between two elements: run as many as fit before
-    // the next timed event, then let the event happen.
-    const Tick next = scheduler_.next_due_;
-    if (next == NEVER) return count;
-    const Tick room = next > scheduler_.now_ ? (next - scheduler_.now_) / unit_cost + 1 : 1;
-    return static_cast<size_t>(std::min<Tick>(count, room));
+template <class Element>
+void Machine::string_operation(size_t count, Tick unit_cost, Element element) {
+    while (count > 0) {
+        // Run the elements that begin before the next timed event; the event then happens at
+        // its own tick, during the last of them.
+        size_t run = count;
+        if (const Tick next = scheduler_.next_due_; next != NEVER) {
+            const Tick room = next > scheduler_.now_ ? (next - scheduler_.now_) / unit_cost + 1 : 1;
+            run = static_cast<size_t>(std::min<Tick>(count, room));
+        }
+        for (size_t i = 0; i < run; ++i) element();
+        count -= run;
+        advance(run * unit_cost);
+    }
 }
 
 void Machine::vram_copy_words(uint16_t offset, const uint16_t* words, size_t count) {
-    const Tick cost = config_.profile.vram_word_write;
-    while (count > 0) {
-        const size_t run = units_before_next_event(count, cost);
-        for (size_t i = 0; i < run; ++i, offset = static_cast<uint16_t>(offset + 2)) {
-            vga_.write_memory(offset, words[i] & 0xFF);
-            vga_.write_memory(static_cast<uint16_t>(offset + 1), words[i] >> 8);
-        }
-        words += run;
-        count -= run;
-        advance(run * cost);
-    }
+    string_operation(count, config_.profile.vram_word_write, [&] {
+        vga_.write_memory(offset, *words & 0xFF);
+        vga_.write_memory(static_cast<uint16_t>(offset + 1), *words >> 8);
+        offset = static_cast<uint16_t>(offset + 2);
+        ++words;
+    });
 }
 
 void Machine::vram_copy_bytes(uint16_t offset, const uint8_t* bytes, size_t count) {
-    const Tick cost = config_.profile.vram_byte_write;
-    while (count > 0) {
-        const size_t run = units_before_next_event(count, cost);
-        for (size_t i = 0; i < run; ++i) vga_.write_memory(offset++, bytes[i]);
-        bytes += run;
-        count -= run;
-        advance(run * cost);
-    }
+    string_operation(count, config_.profile.vram_byte_write,
+                     [&] { vga_.write_memory(offset++, *bytes++); });
 }
 
 void Machine::vram_fill(uint16_t offset, uint8_t value, size_t count) {
-    const Tick cost = config_.profile.vram_byte_write;
-    while (count > 0) {
-        const size_t run = units_before_next_event(count, cost);
-        for (size_t i = 0; i < run; ++i) vga_.write_memory(offset++, value);
-        count -= run;
-        advance(run * cost);
-    }
+    string_operation(count, config_.profile.vram_byte_write,
+                     [&] { vga_.write_memory(offset++, value); });
 }
 
 void Machine::sound_output(SoundDevice device, uint8_t value) {

@@ -89,7 +89,7 @@ class Machine {
     void vram_write8(uint16_t offset, uint8_t value);
     void vram_write16(uint16_t offset, uint16_t value);
     uint8_t vram_read8(uint16_t offset);
-    // REP MOVSW / REP STOSB: word by word, interruptible between words, offsets wrap at 64 KB.
+    // REP MOVSW, REP MOVSB, REP STOSB: element by element; offsets wrap at 64 KB.
     void vram_copy_words(uint16_t offset, const uint16_t* words, size_t count);
     void vram_copy_bytes(uint16_t offset, const uint8_t* bytes, size_t count);
     void vram_fill(uint16_t offset, uint8_t value, size_t count);
@@ -100,8 +100,6 @@ class Machine {
     bool interrupt_flag() const { return interrupt_flag_; }
     InterruptHandler vector(uint8_t n) const { return vectors_[n]; }
     void set_vector(uint8_t n, InterruptHandler handler) { vectors_[n] = handler; }
-    // Software interrupt: runs the handler in the vector table like INT n.
-    void software_interrupt(uint8_t n);
 
     // Devices and services.
     Scheduler& scheduler() { return scheduler_; }
@@ -131,7 +129,12 @@ class Machine {
     void run_events_until(Tick when);
     void fire_due_events();
     void dispatch_interrupts();
-    size_t units_before_next_event(size_t count, Tick unit_cost) const;
+    // INT n: the vector's handler runs with the interrupt flag clear, as after an IRQ.
+    void run_interrupt_handler(uint8_t n);
+    // A string instruction (REP MOVSW, REP STOSB): `count` elements of `unit_cost` each; an
+    // interrupt that falls due meanwhile sees the elements that began before it.
+    template <class Element>
+    void string_operation(size_t count, Tick unit_cost, Element element);
     void attach(PortDevice& device, std::initializer_list<uint16_t> ports);
 
     MachineConfig config_;
