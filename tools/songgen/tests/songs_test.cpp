@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "embedded/player_tables.h"
+#include "player/player_tables.h"
 #include "tools/songgen/generate.h"
 #include "tools/songgen/song_text.h"
 #include "tools/songgen/song_timing.h"
@@ -45,11 +47,10 @@ Song source(const SongRequirement& song) {
     return parse_song(std::string(text.begin(), text.end()));
 }
 
-// The player's note table: octave 0 below, each further octave halving (rounded down).
+// The period the player's note table gives `note`.
 uint16_t period_of(uint8_t note) {
-    static constexpr uint16_t OCTAVE_0[12] = {17080, 16012, 15184, 14236, 13664, 12808,
-                                              12008, 11388, 10676, 10248, 9608,  9108};
-    return static_cast<uint16_t>(OCTAVE_0[note & 0x0F] >> (note >> 4));
+    const PlayerTables tables(embedded::player_tables().first<PLAYER_TABLES_SIZE>());
+    return tables.note_table.period(note);
 }
 
 bool is_table_note(int note) {
