@@ -10,10 +10,6 @@ namespace {
 
 constexpr uint8_t GRAPHICS_MODE = 0x13;
 constexpr uint8_t TEXT_MODE = 0x03;
-constexpr size_t PCX_HEADER_SIZE = 128;
-constexpr size_t PALETTE_SIZE = 768;
-constexpr uint8_t RUN_FLAG = 0xC0;
-constexpr uint8_t RUN_COUNT = 0x3F;
 constexpr size_t LINE_WORDS = Zoomer::LINE_BYTES / 2;
 
 using LineWords = std::array<uint16_t, LINE_WORDS>;
@@ -54,10 +50,10 @@ bool Zoomer::key_waiting() {
 
 void Zoomer::decode_pcx() {
     // Every colour black while the picture is decoded.
-    static constexpr std::array<uint8_t, PALETTE_SIZE> black{};
+    static constexpr std::array<uint8_t, pcx::PALETTE_SIZE> black{};
     load_dac(machine_, 0, black);
 
-    size_t input = PCX_HEADER_SIZE;  // the header says nothing the decoder needs
+    size_t input = pcx::HEADER_SIZE;  // the header says nothing the decoder needs
     // The end of the file ends decoding as the end of the picture does.
     const auto read = [&](uint8_t& byte) {
         if (input >= pcx_file_.size()) return false;
@@ -69,8 +65,8 @@ void Zoomer::decode_pcx() {
         uint8_t b;
         if (!read(b)) break;
         uint8_t count = 1, value = b;
-        if (b >= RUN_FLAG) {
-            count = std::max<uint8_t>(b & RUN_COUNT, 1);
+        if (b >= pcx::RUN_FLAG) {
+            count = std::max<uint8_t>(b & pcx::MAX_RUN, 1);
             if (!read(value)) break;
         }
         std::fill_n(picture_buffer.begin() + output, count, value);
@@ -79,8 +75,8 @@ void Zoomer::decode_pcx() {
 
     // The palette follows the last byte read; colours the file is too short for stay black.
     const std::span<const uint8_t> rest = pcx_file_.subspan(std::min(input, pcx_file_.size()));
-    std::array<uint8_t, PALETTE_SIZE> palette;
-    const size_t length = std::min(rest.size(), PALETTE_SIZE);
+    std::array<uint8_t, pcx::PALETTE_SIZE> palette;
+    const size_t length = std::min(rest.size(), pcx::PALETTE_SIZE);
     std::transform(rest.begin(), rest.begin() + static_cast<ptrdiff_t>(length), palette.begin(),
                    [](uint8_t component) { return static_cast<uint8_t>(component >> 2); });
     load_dac(machine_, 0, std::span(palette).first(length));

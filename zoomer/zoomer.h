@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/machine.h"
+#include "tools/pcxgen/pcx_layout.h"
 
 namespace retrace {
 
@@ -17,10 +18,10 @@ class Zoomer {
     std::span<const uint8_t> pcx_file_;
 
   public:
-    static constexpr size_t PICTURE_SIZE = 64'000;
+    static constexpr size_t PICTURE_SIZE = pcx::PIXELS;
     // A last run of 63 bytes may begin at offset 64,000.
-    static constexpr size_t PICTURE_BUFFER_SIZE = PICTURE_SIZE + 63;
-    static constexpr uint16_t LINE_BYTES = 320;
+    static constexpr size_t PICTURE_BUFFER_SIZE = PICTURE_SIZE + pcx::MAX_RUN;
+    static constexpr uint16_t LINE_BYTES = pcx::WIDTH;
     static constexpr uint16_t FIRST_FACTOR = 200;
 
     // `pcx_file` is the whole embedded file, header to palette.

@@ -1,6 +1,7 @@
 // The one PCX layout that zoomer shows: version 5, run-length encoded, 8 bits per pixel in one
 // plane, 320x200 pixels of 320 bytes a line, then the marker 0x0C and a 768-byte palette of
-// 8-bit components. The generator writes it, the build checks a picture against it.
+// 8-bit components. The generator writes it, the build checks a picture against it, and
+// zoomer's decoder reads it.
 #pragma once
 
 #include <array>

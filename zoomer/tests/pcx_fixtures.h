@@ -5,20 +5,21 @@
 #include <cstdint>
 #include <vector>
 
-namespace retrace::test {
+#include "tools/pcxgen/pcx_layout.h"
 
-constexpr size_t HEADER_BYTES = 128;
+namespace retrace::test {
 
 // Appends `pixels` copies of `value` in runs of at most 63.
 inline void append_runs(std::vector<uint8_t>& stream, size_t pixels, uint8_t value) {
-    for (; pixels > 0; pixels -= std::min<size_t>(pixels, 63)) {
-        stream.push_back(static_cast<uint8_t>(0xC0 | std::min<size_t>(pixels, 63)));
+    for (; pixels > 0; pixels -= std::min<size_t>(pixels, pcx::MAX_RUN)) {
+        stream.push_back(
+            static_cast<uint8_t>(pcx::RUN_FLAG | std::min<size_t>(pixels, pcx::MAX_RUN)));
         stream.push_back(value);
     }
 }
 
 // Palette components that are all different in their top six bits where it matters.
-inline std::vector<uint8_t> test_palette(size_t length = 768) {
+inline std::vector<uint8_t> test_palette(size_t length = pcx::PALETTE_SIZE) {
     std::vector<uint8_t> palette(length);
     for (size_t i = 0; i < length; ++i) palette[i] = static_cast<uint8_t>(i * 37 + 11);
     return palette;
@@ -29,8 +30,8 @@ inline std::vector<uint8_t> test_palette(size_t length = 768) {
 inline std::vector<uint8_t> pcx_file(const std::vector<uint8_t>& stream,
                                      const std::vector<uint8_t>& tail) {
     std::vector<uint8_t> file;
-    file.reserve(HEADER_BYTES + stream.size() + tail.size());
-    file.assign(HEADER_BYTES, 0xEE);
+    file.reserve(pcx::HEADER_SIZE + stream.size() + tail.size());
+    file.assign(pcx::HEADER_SIZE, 0xEE);
     file.insert(file.end(), stream.begin(), stream.end());
     file.insert(file.end(), tail.begin(), tail.end());
     return file;
