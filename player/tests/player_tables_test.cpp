@@ -2,25 +2,22 @@
 
 #include <algorithm>
 
-#include "embedded/player_tables.h"
-#include "player/player_tables.h"
+#include "player/tests/player_fixture.h"
 #include "tools/tablegen/player_tables_gen.h"
 
 namespace retrace {
 namespace {
 
-std::span<const uint8_t, PLAYER_TABLES_SIZE> asset() {
-    return embedded::player_tables().first<PLAYER_TABLES_SIZE>();
-}
+using testing::player_tables;
 
 TEST(PlayerTables, AssetIsWhatTheGeneratorWrites) {
     ASSERT_EQ(embedded::player_tables().size(), 16'896u);
     const auto generated = tablegen::make_player_tables();
-    EXPECT_TRUE(std::equal(generated.begin(), generated.end(), asset().begin()));
+    EXPECT_TRUE(std::equal(generated.begin(), generated.end(), player_tables().begin()));
 }
 
 TEST(PlayerTables, VolumeTableEntries) {
-    const VolumeTable table = PlayerTables(asset()).volume_table;
+    const VolumeTable table = PlayerTables(player_tables()).volume_table;
     struct Case {
         uint8_t volume, sample, entry;
     };
@@ -45,7 +42,7 @@ TEST(PlayerTables, VolumeTableEntries) {
 }
 
 TEST(PlayerTables, EveryVolumeEntryStaysWithinAQuarterScale) {
-    const VolumeTable table = PlayerTables(asset()).volume_table;
+    const VolumeTable table = PlayerTables(player_tables()).volume_table;
     for (int v = 0; v <= 64; ++v) {
         for (int x = 0; x < 256; ++x) {
             const int entry =
@@ -57,7 +54,7 @@ TEST(PlayerTables, EveryVolumeEntryStaysWithinAQuarterScale) {
 }
 
 TEST(PlayerTables, NoteTablePeriods) {
-    const NoteTable table = PlayerTables(asset()).note_table;
+    const NoteTable table = PlayerTables(player_tables()).note_table;
     struct Case {
         uint16_t note, period;
     };
