@@ -13,11 +13,7 @@ using namespace vga_testing;
 TEST(VgaScanOut, Mode13Shows64000BytesFromFourTimesTheStartAddressWrappingAt64K) {
     Scheduler scheduler;
     Vga vga(scheduler);
-    vga.set_mode(0x13);
-    load_identifying_dac(vga);
-    for (uint32_t offset = 0; offset < 65536; ++offset) {
-        vga.write_memory(static_cast<uint16_t>(offset), pattern(offset));
-    }
+    set_patterned_mode_13(vga);
     for (uint16_t start : {0x0000, 0x0001, 0x0F00, 0x3FFF, 0xC123}) {
         write_indexed(vga, CRTC, 0x0C, start >> 8);
         write_indexed(vga, CRTC, 0x0D, start & 0xFF);
@@ -45,11 +41,7 @@ TEST(VgaScanOut, EachMemoryRowAppearsOnceHoweverOftenTheBeamRepeatsIt) {
     for (const Case& c : cases) {
         Scheduler scheduler;
         Vga vga(scheduler);
-        vga.set_mode(0x13);
-        load_identifying_dac(vga);
-        for (uint32_t offset = 0; offset < 65536; ++offset) {
-            vga.write_memory(static_cast<uint16_t>(offset), pattern(offset));
-        }
+        set_patterned_mode_13(vga);
         write_indexed(vga, CRTC, 0x09, c.max_scan_line);
         Frame frame;
         vga.scan_out(frame);

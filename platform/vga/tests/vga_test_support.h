@@ -66,6 +66,15 @@ inline uint8_t pattern(uint32_t position) {
     return static_cast<uint8_t>((position * 2654435761u) >> 24);
 }
 
+// Mode 0x13 with byte A of the window holding pattern(A) and every DAC entry identifiable.
+inline void set_patterned_mode_13(Vga& vga) {
+    vga.set_mode(0x13);
+    load_identifying_dac(vga);
+    for (uint32_t offset = 0; offset < 65536; ++offset) {
+        vga.write_memory(static_cast<uint16_t>(offset), pattern(offset));
+    }
+}
+
 // The first tick at which the beam has passed `dots` dots of a frame started at tick 0.
 inline Tick tick_of_dot(uint64_t dots, uint64_t dot_hz) {
     return static_cast<Tick>((dots * MASTER_HZ + dot_hz - 1) / dot_hz);
