@@ -39,13 +39,13 @@ void ArgumentReader::path_once(std::string& target) {
     target = path;
 }
 
-Tick ArgumentReader::seconds(bool positive) {
+Tick ArgumentReader::positive_seconds() {
     const std::string_view text = value();
     const auto ticks = parse_seconds(text);
     if (!ticks) {
         throw UsageError(std::string(name_) + ": " + quoted(text) + " is not a number of seconds");
     }
-    if (positive && *ticks == 0) throw UsageError(std::string(name_) + ": must be more than 0");
+    if (*ticks == 0) throw UsageError(std::string(name_) + ": must be more than 0");
     return *ticks;
 }
 

@@ -29,8 +29,8 @@ class ArgumentReader {
     std::string_view value();
     // A path given at most once and never empty.
     void path_once(std::string& target);
-    // Decimal seconds as master ticks, more than 0 when `positive`.
-    Tick seconds(bool positive);
+    // Decimal seconds, more than 0, as master ticks.
+    Tick positive_seconds();
     [[noreturn]] void reject() const;  // an unknown option or an unexpected argument
 
   private:

@@ -77,7 +77,7 @@ HostOptions parse_host_options(std::span<const char* const> args) {
         } else if (option == "--report") {
             reader.path_once(options.report_path);
         } else if (option == "--max-seconds") {
-            options.max_ticks = reader.seconds(true);
+            options.max_ticks = reader.positive_seconds();
         } else if (option == "--sound") {
             options.sound = parse_sound_hardware(reader.value(), true);
         } else if (option == "--scale") {

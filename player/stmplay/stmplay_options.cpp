@@ -29,7 +29,7 @@ StmPlayOptions parse_stmplay_options(std::span<const char* const> args) {
         } else if (option == "--wav") {
             reader.path_once(options.wav_path);
         } else if (option == "--seconds") {
-            options.duration = reader.seconds(true);
+            options.duration = reader.positive_seconds();
         } else if (option == "--sound") {
             options.sound = parse_sound_hardware(reader.value(), false);
         } else if (reader.is_option()) {
