@@ -40,6 +40,11 @@ class ArgumentReader {
     std::optional<std::string_view> attached_;
 };
 
+// The arguments after the program's name, as main receives them.
+inline std::span<const char* const> arguments_after_program(int argc, char** argv) {
+    return {argv + 1, argc > 1 ? static_cast<size_t>(argc - 1) : 0};
+}
+
 std::string quoted(std::string_view text);
 // `sb`, `covox` and, where `none_allowed`, `none`.
 SoundHardware parse_sound_hardware(std::string_view value, bool none_allowed);

@@ -1,9 +1,9 @@
 #include "platform/host/host_main.h"
 
 #include <iostream>
-#include <span>
 #include <vector>
 
+#include "platform/host/argument_reader.h"
 #include "platform/host/error_line.h"
 #include "platform/host/options.h"
 #include "platform/host/output_check.h"
@@ -16,8 +16,7 @@ namespace retrace {
 int host_main(const ProgramInfo& program, int argc, char** argv) {
     HostOptions options;
     try {
-        options = parse_host_options(
-            std::span<const char* const>(argv + 1, argc > 1 ? static_cast<size_t>(argc - 1) : 0));
+        options = parse_host_options(arguments_after_program(argc, argv));
         if (options.help) {
             std::cout << "usage: " << program.name << " [options]\n" << HOST_USAGE;
             return EXIT_STATUS_OK;

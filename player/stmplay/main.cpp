@@ -1,9 +1,9 @@
 // stmplay: plays an STM module with the demo's player on the virtual PC, aloud or into a WAV.
 #include <exception>
 #include <iostream>
-#include <span>
 #include <vector>
 
+#include "platform/host/argument_reader.h"
 #include "platform/host/error_line.h"
 #include "platform/host/runner.h"
 #include "platform/host/usage_error.h"
@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     using namespace retrace;
     StmPlayOptions options;
     try {
-        options = parse_stmplay_options(
-            std::span<const char* const>(argv + 1, argc > 1 ? static_cast<size_t>(argc - 1) : 0));
+        options = parse_stmplay_options(arguments_after_program(argc, argv));
     } catch (const UsageError& error) {
         print_error_line(PROGRAM, error.what());
         return EXIT_STATUS_USAGE;
