@@ -39,8 +39,4 @@ inline std::string report_field(const std::string& json, const std::string& name
     return text;
 }
 
-inline size_t line_count(const std::string& text) {
-    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
 }  // namespace retrace::testing

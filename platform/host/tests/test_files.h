@@ -1,9 +1,12 @@
-// Scratch files for the host's tests: a fresh directory per test, removed afterwards.
+// Files for the host's and stmplay's tests: a fresh scratch directory per test, removed
+// afterwards, and what a run wrote or printed, read back.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +53,11 @@ inline uint32_t le32(const std::vector<uint8_t>& bytes, size_t at) {
 
 inline uint16_t le16(const std::vector<uint8_t>& bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+// The lines of a program's output.
+inline size_t line_count(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace retrace::testing

@@ -12,15 +12,12 @@
 namespace retrace {
 namespace {
 
+using testing::line_count;
 using testing::run_stmplay;
 using testing::ScratchDirectory;
 using testing::StmPlayRun;
 
 const std::string SONG = RETRACE_ASSETS_DIR "/finale.stm";
-
-size_t line_count(const std::string& text) {
-    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
 
 TEST(StmPlayCommandLine, RejectsWhatItCannotPlayWithOneLine) {
     ScratchDirectory dir;
