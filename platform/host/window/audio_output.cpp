@@ -34,7 +34,7 @@ std::unique_ptr<AudioOutput> AudioOutput::open() {
 }
 
 AudioOutput::AudioOutput(SDL_AudioDeviceID device, uint32_t rate)
-    : device_(device), rate_(rate), resampler_(rate), depth_(rate * TARGET_MILLISECONDS / 1000) {}
+    : device_(device), resampler_(rate), depth_(rate * TARGET_MILLISECONDS / 1000) {}
 
 AudioOutput::~AudioOutput() {
     SDL_CloseAudioDevice(device_);

@@ -30,15 +30,12 @@ class AudioOutput {
     // Waits, for a bounded time, until the queued sound has played.
     void drain();
 
-    uint32_t device_rate() const { return rate_; }
-
   private:
     AudioOutput(SDL_AudioDeviceID device, uint32_t rate);
     size_t queued_samples() const;
     void queue(const std::vector<int16_t>& samples);
 
     SDL_AudioDeviceID device_;
-    uint32_t rate_;
     DacResampler resampler_;
     QueueDepthControl depth_;
     std::vector<int16_t> pending_;
