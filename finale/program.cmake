@@ -1,0 +1,1 @@
+# The finale program: closing effect, driver and the executable.
