@@ -1,0 +1,266 @@
+#include "tools/greetingsgen/tall_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/pcxgen/scene_math.h"
+
+namespace retrace::greetingsgen {
+namespace {
+
+namespace format = greetings_format;
+using pcxgen::clamp01;
+using pcxgen::fbm;
+using pcxgen::smoothstep;
+
+constexpr int WIDTH = static_cast<int>(format::TALL_WIDTH);
+constexpr int HEIGHT = static_cast<int>(format::TALL_HEIGHT);
+constexpr int SUPERSAMPLE = 3;
+// In the 360-wide modes a pixel is about twice as wide as it is tall; the scene is laid out in
+// units of one line height, so x is scaled by this on the way in.
+constexpr double PIXEL_ASPECT = 1.9;
+constexpr double SCENE_WIDTH = WIDTH * PIXEL_ASPECT;
+
+constexpr double HORIZON = 498;
+constexpr double MOON_X = 210, MOON_Y = 170, MOON_RADIUS = 62;
+constexpr double TOWER_X = 430, TOWER_TOP = 150, TOWER_BASE = 520;
+constexpr double LANTERN_TOP = 92, SPIRE_TIP = 52;
+constexpr uint32_t STAR_SEED = 7, CLOUD_SEED = 19, CRATER_SEED = 29, ROCK_SEED = 43, WAVE_SEED = 57,
+                   STONE_SEED = 61;
+
+double moon_distance(double x, double y) {
+    const double dx = x - MOON_X, dy = y - MOON_Y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// A soft bump: 1 at 0, falling to 0 at |t| = 1.
+double bell(double t) {
+    return 1 - smoothstep(0, 1, std::abs(t));
+}
+
+// x modulo m, in [0, m).
+double wrap(double x, double m) {
+    return x - std::floor(x / m) * m;
+}
+
+double stars(int px, int py) {
+    if (py >= 360 || pcxgen::lattice(px, py, STAR_SEED) > 0.01) return 0;
+    return (0.25 + 0.75 * pcxgen::lattice(px, py, STAR_SEED + 1)) * (1 - py / 360.0);
+}
+
+// The lantern's two beams, swinging out to the left and right of the tower.
+double beams(double x, double y) {
+    const double lx = TOWER_X, ly = (LANTERN_TOP + TOWER_TOP) / 2;
+    double light = 0;
+    for (const double slope : {-0.16, 0.22}) {
+        const double dx = x - lx;
+        const double off = std::abs(y - ly - dx * slope);
+        const double spread = 4 + std::abs(dx) * 0.09;
+        light += 0.3 * bell(off / (2 * spread)) * (1 - clamp01(std::abs(dx) / 520));
+    }
+    return light;
+}
+
+double sky(double x, double y) {
+    double level = 0.04 + 0.22 * smoothstep(0, HORIZON, y) * smoothstep(0, HORIZON, y);
+    const double d = moon_distance(x, y) / MOON_RADIUS;
+    level += 0.35 / (1 + d * d * 0.9);  // the halo
+    return level + beams(x, y);
+}
+
+double moon(double x, double y) {
+    const double dx = (x - MOON_X) / MOON_RADIUS, dy = (y - MOON_Y) / MOON_RADIUS;
+    const double limb = std::sqrt(std::max(0.0, 1 - dx * dx - dy * dy));
+    const double maria = smoothstep(0.5, 0.65, fbm(x / 40, y / 40, CRATER_SEED, 4));
+    return 0.78 + 0.22 * limb - 0.22 * maria;
+}
+
+double cloud_density(double x, double y) {
+    const double bands = smoothstep(200, 230, y) * (1 - smoothstep(300, 330, y)) +
+                         smoothstep(380, 400, y) * (1 - smoothstep(430, 460, y));
+    return bands * smoothstep(0.48, 0.68, fbm(x / 150 + y / 60, y / 14, CLOUD_SEED, 5));
+}
+
+double clouds(double behind, double x, double y) {
+    const double density = cloud_density(x, y);
+    if (density <= 0) return behind;
+    const double lit = clamp01((density - cloud_density(x, y - 2)) * 2.5);
+    const double d = moon_distance(x, y) / 160;
+    const double body = 0.12 + 0.25 / (1 + d * d) + 0.5 * lit / (1 + d * d * 0.5);
+    return behind * (1 - 0.85 * density) + body * 0.85 * density;
+}
+
+// Half the tower's width on line y: it narrows upwards, as seen from its foot.
+double tower_radius(double y) {
+    return 46 + (y - TOWER_TOP) * 0.075;
+}
+
+// Light on a cylinder at `across` (-1 left edge, 1 right edge), lit by the moon from the left.
+double cylinder_light(double across) {
+    const double facing = std::sqrt(std::max(0.0, 1 - across * across));
+    return clamp01(-0.75 * across + 0.45 * facing);
+}
+
+// Stone courses and staggered joints, windows, a gallery under the lantern.
+double tower(double x, double y) {
+    const double r = tower_radius(y);
+    const double across = (x - TOWER_X) / r;
+    double light = 0.06 + 0.62 * cylinder_light(across);
+    // The angle round the tower (arcsine by its series, close enough for the joints).
+    const double a2 = across * across;
+    const double angle = across * (1 + a2 / 6 + a2 * a2 * 0.075);
+    const double course = (y - TOWER_TOP) / 13;
+    const double row = std::floor(course);
+    const double joint = angle * 3.2 + (static_cast<int>(row) % 2) * 0.5;
+    const bool mortar = course - row < 0.12 || joint - std::floor(joint) < 0.05;
+    const double grain = fbm(x / 5, y / 3, STONE_SEED, 3);
+    light *= (mortar ? 0.55 : 0.85 + 0.3 * grain) *
+             (0.85 + 0.15 * pcxgen::lattice(static_cast<int>(row),
+                                            static_cast<int>(std::floor(joint)), STONE_SEED));
+    // Three arched windows up the front, lit from inside.
+    for (const double wy : {240.0, 330.0, 420.0}) {
+        const double wx = TOWER_X - 6 + (wy - 240) * 0.05;
+        const double ux = (x - wx) / 9, uy = (y - wy) / 26;
+        if ((std::abs(ux) < 1 && uy > 0 && uy < 1) || ux * ux + uy * uy * 7 < 1) {
+            return 0.55 + 0.35 * (1 - std::abs(ux)) + 0.05 * (y - wy) / 26;
+        }
+        if (std::abs(ux) < 1.35 && uy > -0.45 && uy < 1.15) return light * 0.35;  // reveal
+    }
+    // Darkening to the foot, where the crag shades it.
+    return light * (1 - 0.35 * smoothstep(440, 520, y));
+}
+
+// The gallery: a wider ring with railings, under the lantern room and its cap.
+double lantern(double x, double y, bool& hit) {
+    hit = true;
+    const double dx = x - TOWER_X;
+    if (y >= TOWER_TOP - 8 && y < TOWER_TOP + 6 && std::abs(dx) < 62) {
+        const double across = dx / 62;
+        return (y < TOWER_TOP - 5 ? 0.9 : 0.35) * (0.15 + 0.85 * cylinder_light(across));
+    }
+    if (y >= TOWER_TOP - 26 && y < TOWER_TOP - 8 && std::abs(dx) < 58) {
+        const double rail = std::abs(wrap(dx, 9) - 4.5);
+        if (y < TOWER_TOP - 24 || rail < 1) return 0.2 + 0.5 * cylinder_light(dx / 58);
+    }
+    if (y >= LANTERN_TOP && y < TOWER_TOP - 8 && std::abs(dx) < 34) {
+        const double bar = std::abs(wrap(dx, 14) - 7);
+        if (bar < 1.3) return 0.15;
+        const double glow = 1 - std::abs(dx) / 34 * 0.3;
+        return clamp01(0.85 + 0.15 * glow);
+    }
+    if (y >= SPIRE_TIP && y < LANTERN_TOP) {
+        const double t = (y - SPIRE_TIP) / (LANTERN_TOP - SPIRE_TIP);
+        const double half = 4 + 40 * t * t;
+        if (std::abs(dx) < half) return 0.08 + 0.6 * cylinder_light(dx / half) * (0.6 + 0.4 * t);
+    }
+    hit = false;
+    return 0;
+}
+
+double crag_top(double x) {
+    const double side = std::min(1.0, std::abs(x - TOWER_X) / 330);
+    const double mound = 1 - side * side;
+    return HORIZON + 6 - mound * 52 - 30 * fbm(x / 35, 0.3, ROCK_SEED, 5);
+}
+
+double crag(double x, double y) {
+    const double top = crag_top(x);
+    const double slope = crag_top(x + 2) - crag_top(x - 2);
+    const double facets = fbm(x / 12, y / 7, ROCK_SEED + 3, 4);
+    double light = 0.05 + 0.3 * clamp01(0.5 + slope * 0.12) * facets;
+    light += 0.35 * (1 - smoothstep(0, 3, y - top)) * clamp01(0.5 + slope * 0.2);
+    return light * (1 - 0.6 * smoothstep(top, top + 70, y));
+}
+
+double sea(double x, double y) {
+    const double depth = y - HORIZON;
+    const double wave = fbm(x / (10 + depth * 1.2), 900 / (depth + 6), WAVE_SEED, 4);
+    const double path = bell((x - MOON_X) / (36 + depth * 2.2));
+    const double crest = smoothstep(0.5, 0.7, wave);
+    return 0.08 + 0.1 * (1 - smoothstep(0, 60, depth)) + 0.1 * crest + 0.75 * path * crest;
+}
+
+double scene(double x, double y) {
+    bool on_lantern = false;
+    const double lantern_light = lantern(x, y, on_lantern);
+    if (on_lantern) return lantern_light;
+    if (y >= TOWER_TOP && y < TOWER_BASE && std::abs(x - TOWER_X) < tower_radius(y)) {
+        if (y < crag_top(x)) return tower(x, y);
+    }
+    if (y >= crag_top(x)) return crag(x, y);
+    if (y >= HORIZON) return sea(x, y);
+    const double background = moon_distance(x, y) < MOON_RADIUS ? moon(x, y) : sky(x, y);
+    return clouds(background, x, y);
+}
+
+// Floyd-Steinberg error diffusion to 16 levels, serpentine so no diagonal streaks build up.
+std::vector<uint8_t> dither(std::vector<double> grey) {
+    constexpr int TOP = static_cast<int>(format::TALL_LEVELS) - 1;
+    std::vector<uint8_t> levels(grey.size());
+    for (int y = 0; y < HEIGHT; ++y) {
+        const bool rightwards = y % 2 == 0;
+        for (int i = 0; i < WIDTH; ++i) {
+            const int x = rightwards ? i : WIDTH - 1 - i;
+            const int step = rightwards ? 1 : -1;
+            const size_t p = static_cast<size_t>(y) * WIDTH + x;
+            const double wanted = grey[p] * TOP;
+            const int level = std::clamp(static_cast<int>(std::floor(wanted + 0.5)), 0, TOP);
+            levels[p] = static_cast<uint8_t>(level);
+            const double error = (wanted - level) / TOP;
+            const auto spread = [&](int dx, int dy, double share) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || nx >= WIDTH || ny >= HEIGHT) return;
+                grey[static_cast<size_t>(ny) * WIDTH + nx] += error * share;
+            };
+            spread(step, 0, 7.0 / 16);
+            spread(-step, 1, 3.0 / 16);
+            spread(0, 1, 5.0 / 16);
+            spread(step, 1, 1.0 / 16);
+        }
+    }
+    return levels;
+}
+
+void put_big_endian(std::vector<uint8_t>& file, size_t offset, uint16_t value) {
+    file[offset] = static_cast<uint8_t>(value >> 8);
+    file[offset + 1] = static_cast<uint8_t>(value);
+}
+
+}  // namespace
+
+std::vector<uint8_t> render_tall_picture() {
+    std::vector<double> grey;
+    grey.reserve(format::TALL_PIXELS);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            double sum = 0;
+            for (int j = 0; j < SUPERSAMPLE; ++j) {
+                for (int i = 0; i < SUPERSAMPLE; ++i) {
+                    sum += scene((x + (i + 0.5) / SUPERSAMPLE) * PIXEL_ASPECT,
+                                 y + (j + 0.5) / SUPERSAMPLE);
+                }
+            }
+            grey.push_back(clamp01(sum / (SUPERSAMPLE * SUPERSAMPLE) +
+                                   stars(static_cast<int>(x), static_cast<int>(y))));
+        }
+    }
+    return dither(std::move(grey));
+}
+
+std::vector<uint8_t> tall_picture_file(const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> file(format::TALL_HEADER_SIZE, 0);
+    std::copy(format::TALL_SIGNATURE.begin(), format::TALL_SIGNATURE.end(), file.begin());
+    put_big_endian(file, 6, format::TALL_VERSION);
+    put_big_endian(file, 8, format::TALL_WIDTH);
+    put_big_endian(file, 10, format::TALL_HEIGHT);
+    put_big_endian(file, 12, format::TALL_LEVELS);
+    for (size_t k = 0; k < format::TALL_LEVELS; ++k) {
+        for (size_t c = 0; c < 3; ++c) {
+            file[format::TALL_PALETTE_OFFSET + k * 3 + c] = static_cast<uint8_t>(16 * k);
+        }
+    }
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
+
+}  // namespace retrace::greetingsgen
