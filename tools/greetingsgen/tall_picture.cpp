@@ -43,9 +43,28 @@ double wrap(double x, double m) {
     return x - std::floor(x / m) * m;
 }
 
-double stars(int px, int py) {
-    if (py >= 360 || pcxgen::lattice(px, py, STAR_SEED) > 0.01) return 0;
-    return (0.25 + 0.75 * pcxgen::lattice(px, py, STAR_SEED + 1)) * (1 - py / 360.0);
+// Small stars, one pixel each and thinning out downwards, and a few bright ones with flares.
+double stars(double x, double y) {
+    const auto px = static_cast<int32_t>(std::floor(x / PIXEL_ASPECT));
+    const auto py = static_cast<int32_t>(std::floor(y));
+    const double fade = 1 - smoothstep(120, 380, y);
+    double light = 0;
+    if (pcxgen::lattice(px, py, STAR_SEED) < 0.012) {
+        light = (0.2 + 0.8 * pcxgen::lattice(px, py, STAR_SEED + 1)) * fade;
+    }
+    constexpr double CELL = 90;
+    const auto cx = static_cast<int32_t>(std::floor(x / CELL));
+    const auto cy = static_cast<int32_t>(std::floor(y / CELL));
+    if (pcxgen::lattice(cx, cy, STAR_SEED + 2) < 0.3) {
+        const double sx = (cx + 0.15 + 0.7 * pcxgen::lattice(cx, cy, STAR_SEED + 3)) * CELL;
+        const double sy = (cy + 0.15 + 0.7 * pcxgen::lattice(cx, cy, STAR_SEED + 4)) * CELL;
+        const double reach = 8 + 10 * pcxgen::lattice(cx, cy, STAR_SEED + 5);
+        const double dx = std::abs(x - sx), dy = std::abs(y - sy);
+        const double flare = bell(dx / reach) * bell(dy / 1.2) + bell(dy / reach) * bell(dx / 2.4);
+        const double core = bell(std::sqrt(dx * dx + dy * dy) / 4);
+        light += (0.8 * flare + core) * fade;
+    }
+    return light;
 }
 
 // The lantern's two beams, swinging out to the left and right of the tower.
@@ -65,14 +84,28 @@ double sky(double x, double y) {
     double level = 0.04 + 0.22 * smoothstep(0, HORIZON, y) * smoothstep(0, HORIZON, y);
     const double d = moon_distance(x, y) / MOON_RADIUS;
     level += 0.35 / (1 + d * d * 0.9);  // the halo
-    return level + beams(x, y);
+    return level + beams(x, y) + stars(x, y);
 }
 
+// Craters on the moon: centre and radius relative to the disc.
+constexpr double CRATERS[][3] = {{-0.35, -0.3, 0.16}, {0.3, 0.42, 0.12},  {0.5, -0.2, 0.09},
+                                 {-0.1, 0.55, 0.08},  {-0.55, 0.25, 0.1}, {0.12, -0.05, 0.06}};
+
+// The full moon: darker seas, a few craters with a lit and a shaded rim, a dimmer limb.
 double moon(double x, double y) {
     const double dx = (x - MOON_X) / MOON_RADIUS, dy = (y - MOON_Y) / MOON_RADIUS;
     const double limb = std::sqrt(std::max(0.0, 1 - dx * dx - dy * dy));
-    const double maria = smoothstep(0.5, 0.65, fbm(x / 40, y / 40, CRATER_SEED, 4));
-    return 0.78 + 0.22 * limb - 0.22 * maria;
+    const double maria = smoothstep(0.45, 0.62, fbm(x / 34, y / 34, CRATER_SEED, 4));
+    double light = 0.72 + 0.28 * limb - 0.25 * maria;
+    for (const auto& crater : CRATERS) {
+        const double cx = dx - crater[0], cy = dy - crater[1];
+        const double r = std::sqrt(cx * cx + cy * cy) / crater[2];
+        if (r > 1.25) continue;
+        const double rim = bell((r - 1) / 0.25);
+        const double towards_light = (cx - cy) / (std::abs(cx) + std::abs(cy) + 1e-9);
+        light += rim * 0.12 * towards_light - (r < 1 ? 0.08 : 0);
+    }
+    return light;
 }
 
 double cloud_density(double x, double y) {
@@ -157,27 +190,53 @@ double lantern(double x, double y, bool& hit) {
     return 0;
 }
 
+// The crag rises steeply out of the sea left of the tower and runs on to the right edge.
 double crag_top(double x) {
-    const double side = std::min(1.0, std::abs(x - TOWER_X) / 330);
-    const double mound = 1 - side * side;
-    return HORIZON + 6 - mound * 52 - 30 * fbm(x / 35, 0.3, ROCK_SEED, 5);
+    const double rise = smoothstep(TOWER_X - 260, TOWER_X - 70, x);
+    const double fall = 0.35 * smoothstep(TOWER_X + 80, SCENE_WIDTH, x);
+    const double height = rise * (1 - fall);
+    return HEIGHT + 20 - height * (HEIGHT + 20 - (HORIZON - 48)) -
+           height * 26 * fbm(x / 30, 0.3, ROCK_SEED, 5);
 }
 
+// The rock's relief: broad ridged slabs with finer grit on them.
+double rock_height(double x, double y) {
+    const double slabs = 1 - std::abs(2 * fbm(x / 70, y / 30, ROCK_SEED + 3, 4) - 1);
+    return 0.7 * slabs * slabs + 0.3 * fbm(x / 12, y / 8, ROCK_SEED + 4, 3);
+}
+
+// Rock faces shaded from their relief, lit from the upper left, with a rim along the top.
 double crag(double x, double y) {
     const double top = crag_top(x);
-    const double slope = crag_top(x + 2) - crag_top(x - 2);
-    const double facets = fbm(x / 12, y / 7, ROCK_SEED + 3, 4);
-    double light = 0.05 + 0.3 * clamp01(0.5 + slope * 0.12) * facets;
-    light += 0.35 * (1 - smoothstep(0, 3, y - top)) * clamp01(0.5 + slope * 0.2);
-    return light * (1 - 0.6 * smoothstep(top, top + 70, y));
+    const double gx = rock_height(x + 1.5, y) - rock_height(x - 1.5, y);
+    const double gy = rock_height(x, y + 1.5) - rock_height(x, y - 1.5);
+    const double facing = clamp01(0.3 - 7 * (gx + 0.6 * gy));
+    double light = 0.05 + 0.1 * rock_height(x, y) + 0.5 * facing;
+    light += 0.4 * (1 - smoothstep(0, 3, y - top)) * clamp01(0.5 + facing);
+    return light * (1 - 0.6 * smoothstep(top + 10, top + 110, y));
 }
 
+// A far headland on the horizon, left of the tower, its ridge catching the moon.
+double headland_top(double x) {
+    const double extent = 1 - smoothstep(260, 420, x);
+    return HORIZON + 1 - extent * (6 + 30 * fbm(x / 55, 7.5, ROCK_SEED + 9, 5));
+}
+
+double headland(double x, double y) {
+    const double haze = 0.1 + 0.05 * fbm(x / 9, y / 4, ROCK_SEED + 11, 2);
+    return haze + 0.22 * (1 - smoothstep(0, 2.5, y - headland_top(x)));
+}
+
+// Waves in perspective under the moon's path of glitter, and surf where they meet the crag.
 double sea(double x, double y) {
     const double depth = y - HORIZON;
     const double wave = fbm(x / (10 + depth * 1.2), 900 / (depth + 6), WAVE_SEED, 4);
-    const double path = bell((x - MOON_X) / (36 + depth * 2.2));
+    const double path = bell((x - MOON_X) / (40 + depth * 2.2));
     const double crest = smoothstep(0.5, 0.7, wave);
-    return 0.08 + 0.1 * (1 - smoothstep(0, 60, depth)) + 0.1 * crest + 0.75 * path * crest;
+    const double shore = crag_top(x + 36) - y;  // negative near the rocks
+    const double surf = smoothstep(5, -15, shore) * smoothstep(0.35, 0.6, wave);
+    return 0.08 + 0.1 * (1 - smoothstep(0, 60, depth)) + 0.1 * crest + 0.75 * path * crest +
+           0.5 * surf;
 }
 
 double scene(double x, double y) {
@@ -189,6 +248,7 @@ double scene(double x, double y) {
     }
     if (y >= crag_top(x)) return crag(x, y);
     if (y >= HORIZON) return sea(x, y);
+    if (y >= headland_top(x)) return headland(x, y);
     const double background = moon_distance(x, y) < MOON_RADIUS ? moon(x, y) : sky(x, y);
     return clouds(background, x, y);
 }
@@ -240,8 +300,7 @@ std::vector<uint8_t> render_tall_picture() {
                                  y + (j + 0.5) / SUPERSAMPLE);
                 }
             }
-            grey.push_back(clamp01(sum / (SUPERSAMPLE * SUPERSAMPLE) +
-                                   stars(static_cast<int>(x), static_cast<int>(y))));
+            grey.push_back(clamp01(sum / (SUPERSAMPLE * SUPERSAMPLE)));
         }
     }
     return dither(std::move(grey));
