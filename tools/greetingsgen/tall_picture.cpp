@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "tools/pcxgen/scene_math.h"
 
@@ -81,7 +82,7 @@ double beams(double x, double y) {
 }
 
 double sky(double x, double y) {
-    double level = 0.04 + 0.22 * smoothstep(0, HORIZON, y) * smoothstep(0, HORIZON, y);
+    double level = 0.01 + 0.24 * smoothstep(0, HORIZON, y) * smoothstep(0, HORIZON, y);
     const double d = moon_distance(x, y) / MOON_RADIUS;
     level += 0.35 / (1 + d * d * 0.9);  // the halo
     return level + beams(x, y) + stars(x, y);
@@ -138,7 +139,7 @@ double cylinder_light(double across) {
 double tower(double x, double y) {
     const double r = tower_radius(y);
     const double across = (x - TOWER_X) / r;
-    double light = 0.06 + 0.62 * cylinder_light(across);
+    double light = 0.02 + 0.66 * cylinder_light(across);
     // The angle round the tower (arcsine by its series, close enough for the joints).
     const double a2 = across * across;
     const double angle = across * (1 + a2 / 6 + a2 * a2 * 0.075);
@@ -216,6 +217,53 @@ double crag(double x, double y) {
     return light * (1 - 0.6 * smoothstep(top + 10, top + 110, y));
 }
 
+// A sailing ship far out on the horizon, under the moon: a dark hull and masts, and sails
+// whose left sides catch the moonlight.
+constexpr double SHIP_X = 120;
+
+std::optional<double> ship(double x, double y) {
+    const double dx = (x - SHIP_X) / 1.7, above = (HORIZON - y) / 1.25;
+    if (above < -1 || above > 58 || dx < -52 || dx > 40) return std::nullopt;
+    // The jib, from the bowsprit to the top of the fore mast.
+    if (dx < -16 && dx > -48 && above > 8 && above < 38 && above < 8 + (dx + 48) * 0.94) {
+        return 0.3;
+    }
+    if (above < 7 && std::abs(dx) < 34 - 4 * (7 - above) / 7 * 2 &&
+        above > -1 + std::abs(dx) / 40) {
+        return 0.04;  // hull
+    }
+    constexpr double MASTS[][2] = {{-16, 40}, {2, 52}, {19, 44}};  // position, height
+    for (const auto& mast : MASTS) {
+        const double mx = dx - mast[0];
+        if (std::abs(mx) < 0.8 && above < mast[1]) return 0.05;
+        // Three sails a mast, each narrower than the one below, bellied by the wind.
+        for (int sail = 0; sail < 3; ++sail) {
+            const double bottom = 9 + sail * (mast[1] - 12) / 3.0;
+            const double top = bottom + (mast[1] - 12) / 3.0 - 2;
+            const double half = 10 - 2.5 * sail;
+            const double belly = 1.5 * (1 - (mx / half) * (mx / half));
+            if (above >= bottom - belly && above < top - belly && std::abs(mx) < half) {
+                const double across = mx / half;
+                return 0.18 + 0.32 * clamp01(0.5 - across * 0.6);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Gulls circling near the moon: dark wings in an open M.
+constexpr double GULLS[][3] = {{318, 262, 9}, {352, 240, 11}, {292, 286, 7}, {548, 330, 8}};
+
+bool gull(double x, double y) {
+    for (const auto& g : GULLS) {
+        const double u = std::abs(x - g[0]) / g[2];
+        if (u > 1) continue;
+        const double wing = g[1] - 0.9 * g[2] * (u - u * u) + 0.3 * g[2] * u * u;
+        if (std::abs(y - wing) < 1.4 * (1 - 0.6 * u)) return true;
+    }
+    return false;
+}
+
 // A far headland on the horizon, left of the tower, its ridge catching the moon.
 double headland_top(double x) {
     const double extent = 1 - smoothstep(260, 420, x);
@@ -248,9 +296,18 @@ double scene(double x, double y) {
     }
     if (y >= crag_top(x)) return crag(x, y);
     if (y >= HORIZON) return sea(x, y);
+    if (const std::optional<double> hull_or_sail = ship(x, y)) return *hull_or_sail;
     if (y >= headland_top(x)) return headland(x, y);
+    if (gull(x, y)) return 0.03;
     const double background = moon_distance(x, y) < MOON_RADIUS ? moon(x, y) : sky(x, y);
     return clouds(background, x, y);
+}
+
+// Lifts the dark tones (brightness to the power 3/4), which the monitor would otherwise sink
+// into black: the scene is a night one, and the recolouring ramps need its middle levels.
+double tone(double brightness) {
+    const double root = std::sqrt(brightness);
+    return root * std::sqrt(root);
 }
 
 // Floyd-Steinberg error diffusion to 16 levels, serpentine so no diagonal streaks build up.
@@ -300,7 +357,7 @@ std::vector<uint8_t> render_tall_picture() {
                                  y + (j + 0.5) / SUPERSAMPLE);
                 }
             }
-            grey.push_back(clamp01(sum / (SUPERSAMPLE * SUPERSAMPLE)));
+            grey.push_back(tone(clamp01(sum / (SUPERSAMPLE * SUPERSAMPLE))));
         }
     }
     return dither(std::move(grey));
