@@ -95,21 +95,39 @@ bool glyph_pixel(std::span<const uint8_t> glyphs, unsigned char c, int column, i
     return glyphs[c * format::FONT_GLYPH_BYTES + static_cast<size_t>(row)] & (0x80 >> column);
 }
 
+// Whether a point inside block (column, row) of a glyph scaled into blocks is ink: the block's
+// own pixel, with outer corners cut and inner corners filled along the diagonal, so that the
+// blown-up letters get bevelled rather than stepped outlines. (fx, fy) is the point's place
+// inside the block, 0 to 1 from its top left.
+bool logo_ink(std::span<const uint8_t> glyphs, unsigned char c, int column, int row, double fx,
+              double fy) {
+    const auto ink = [&](int dc, int dr) { return glyph_pixel(glyphs, c, column + dc, row + dr); };
+    const int side_x = fx < 0.5 ? -1 : 1, side_y = fy < 0.5 ? -1 : 1;
+    const double to_corner = (side_x < 0 ? fx : 1 - fx) + (side_y < 0 ? fy : 1 - fy);
+    const bool corner_open = !ink(side_x, 0) && !ink(0, side_y);
+    const bool corner_closed = ink(side_x, 0) && ink(0, side_y);
+    if (ink(0, 0)) return !(corner_open && to_corner < 0.5);
+    return corner_closed && to_corner < 0.5;
+}
+
 // Which logo pixels are covered, on a canvas-sized mask.
 std::vector<bool> logo_mask(std::span<const uint8_t> glyphs) {
     std::vector<bool> mask(format::TITLE_SIZE, false);
     const int left = (WIDTH - (static_cast<int>(LOGO.size()) * LOGO_PITCH - 5)) / 2;
     for (int y = LOGO_TOP; y < LOGO_TOP + LOGO_HEIGHT; ++y) {
-        const double slant = (LOGO_TOP + LOGO_HEIGHT - y) * LOGO_SLANT;
+        const double ly = y + 0.5 - LOGO_TOP;
+        const double slant = (LOGO_HEIGHT - ly) * LOGO_SLANT;
         for (int x = 0; x < WIDTH; ++x) {
-            const int lx = static_cast<int>(std::floor(x - left - slant + 3));
+            const double lx = x + 0.5 - left - slant;
             if (lx < 0) continue;
-            const size_t letter = static_cast<size_t>(lx / LOGO_PITCH);
+            const auto letter = static_cast<size_t>(lx / LOGO_PITCH);
             if (letter >= LOGO.size()) continue;
-            const int column = lx % LOGO_PITCH / LOGO_SCALE_X;
-            const int row = (y - LOGO_TOP) / LOGO_SCALE_Y;
+            const double within = lx - static_cast<double>(letter) * LOGO_PITCH;
+            const double bx = within / LOGO_SCALE_X, by = ly / LOGO_SCALE_Y;
+            const int column = static_cast<int>(bx), row = static_cast<int>(by);
             mask[static_cast<size_t>(y) * WIDTH + x] =
-                glyph_pixel(glyphs, static_cast<unsigned char>(LOGO[letter]), column, row);
+                logo_ink(glyphs, static_cast<unsigned char>(LOGO[letter]), column, row, bx - column,
+                         by - row);
         }
     }
     return mask;
@@ -155,6 +173,20 @@ void paint_logo(Canvas& canvas, std::span<const uint8_t> glyphs) {
             if (lit > 0) colour = pcxgen::mix(colour, {255, 255, 255}, 0.55);
             if (lit < 0) colour = colour * 0.55;
             at(canvas, x, y) = colour;
+        }
+    }
+}
+
+// A star-shaped glint where the chrome catches the light: long arms across, short ones up and
+// down, and a bright core.
+void paint_glint(Canvas& canvas, int cx, int cy, int reach) {
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+        for (int x = cx - 2 * reach; x <= cx + 2 * reach; ++x) {
+            const double dx = std::abs(x - cx) / (2.0 * reach), dy = std::abs(y - cy) / reach;
+            const double arms = (1 - dx) * (y == cy) + (1 - dy) * (x == cx);
+            const double core = std::max(0.0, 1 - (dx * dx + dy * dy) * 9);
+            const double light = pcxgen::clamp01(arms * arms + core);
+            at(canvas, x, y) = pcxgen::mix(at(canvas, x, y), {255, 255, 255}, light);
         }
     }
 }
@@ -240,6 +272,8 @@ TitleScreen render_title_screen(std::span<const uint8_t> font_glyphs) {
     Canvas canvas(format::TITLE_SIZE);
     paint_backdrop(canvas);
     paint_logo(canvas, font_glyphs);
+    paint_glint(canvas, 34, LOGO_TOP + 8, 6);
+    paint_glint(canvas, 283, LOGO_TOP + 2, 8);
     put_centred(canvas, font_glyphs, LOGO_TOP + LOGO_HEIGHT + 10, "- PART ONE -", {255, 200, 110});
     paint_menu(canvas, font_glyphs);
 
