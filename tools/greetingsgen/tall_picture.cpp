@@ -350,14 +350,10 @@ std::vector<uint8_t> render_tall_picture() {
     grey.reserve(format::TALL_PIXELS);
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
-            double sum = 0;
-            for (int j = 0; j < SUPERSAMPLE; ++j) {
-                for (int i = 0; i < SUPERSAMPLE; ++i) {
-                    sum += scene((x + (i + 0.5) / SUPERSAMPLE) * PIXEL_ASPECT,
-                                 y + (j + 0.5) / SUPERSAMPLE);
-                }
-            }
-            grey.push_back(tone(clamp01(sum / (SUPERSAMPLE * SUPERSAMPLE))));
+            const double brightness = pcxgen::supersampled(
+                x, y, SUPERSAMPLE,
+                [](double sx, double sy) { return scene(sx * PIXEL_ASPECT, sy); });
+            grey.push_back(tone(clamp01(brightness)));
         }
     }
     return dither(std::move(grey));

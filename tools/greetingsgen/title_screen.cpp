@@ -76,16 +76,10 @@ Rgb grid(double x, double y) {
 void paint_backdrop(Canvas& canvas) {
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
-            Rgb sum;
-            for (int j = 0; j < SUPERSAMPLE; ++j) {
-                for (int i = 0; i < SUPERSAMPLE; ++i) {
-                    const double sx = x + (i + 0.5) / SUPERSAMPLE;
-                    const double sy = y + (j + 0.5) / SUPERSAMPLE;
-                    sum = sum + (sy < HORIZON ? sky(sx, sy) : grid(sx, sy));
-                }
-            }
-            at(canvas, x, y) =
-                sum * (1.0 / (SUPERSAMPLE * SUPERSAMPLE)) + Rgb{230, 230, 255} * star(x, y);
+            const Rgb backdrop = pcxgen::supersampled(x, y, SUPERSAMPLE, [](double sx, double sy) {
+                return sy < HORIZON ? sky(sx, sy) : grid(sx, sy);
+            });
+            at(canvas, x, y) = backdrop + Rgb{230, 230, 255} * star(x, y);
         }
     }
 }
