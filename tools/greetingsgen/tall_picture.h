@@ -1,10 +1,7 @@
-// The tall picture of the greetings part: a lighthouse on a crag under a full moon, seen from
-// below, rendered in grey and dithered to the 16 levels that the palette effects recolour.
-// Stars at the top, the lantern and its beams, the moon and clouds, the stone tower, the rocks
-// and the sea at the bottom give every part of its height detail for the slow sway.
+// The tall picture of the greetings part: the lighthouse scene dithered to the 16 grey levels
+// that the palette effects recolour, and the "mhwanh" file that carries it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
