@@ -47,7 +47,7 @@ TEST(CommittedGreetingsAssets, TallPictureHasTheMhwanhHeaderAndSixteenLevels) {
     EXPECT_EQ(*std::min_element(pixels.begin(), pixels.end()), 0);
 }
 
-TEST(CommittedGreetingsAssets, FontHasItsHeaderABlankSpaceAndEveryPrintableCharacterDrawn) {
+TEST(CommittedGreetingsAssets, FontHasItsHeaderABlankSpaceAndEveryOtherCharacterDrawn) {
     const std::vector<uint8_t> font = committed("font8x8.bin");
     ASSERT_EQ(font.size(), format::FONT_SIZE);
     EXPECT_TRUE(std::equal(format::FONT_HEADER.begin(), format::FONT_HEADER.end(), font.begin()));
@@ -56,8 +56,10 @@ TEST(CommittedGreetingsAssets, FontHasItsHeaderABlankSpaceAndEveryPrintableChara
         return std::all_of(g.begin(), g.end(), [](uint8_t b) { return b == 0; });
     };
     EXPECT_TRUE(blank(glyph(' ')));
-    for (int code = 0x21; code <= 0x7E; ++code) EXPECT_FALSE(blank(glyph(code))) << code;
-    for (int code = 0x80; code <= 0xFE; ++code) EXPECT_FALSE(blank(glyph(code))) << code;
+    // Code 0 and 0xFF (a no-break space) are blank too; everything between is drawn.
+    for (int code = 0x01; code <= 0xFE; ++code) {
+        if (code != ' ') EXPECT_FALSE(blank(glyph(code))) << code;
+    }
     EXPECT_TRUE(blank(std::span(font).last(8)));
 }
 
