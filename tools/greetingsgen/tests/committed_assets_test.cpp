@@ -58,7 +58,9 @@ TEST(CommittedGreetingsAssets, FontHasItsHeaderABlankSpaceAndEveryOtherCharacter
     EXPECT_TRUE(blank(glyph(' ')));
     // Code 0 and 0xFF (a no-break space) are blank too; everything between is drawn.
     for (int code = 0x01; code <= 0xFE; ++code) {
-        if (code != ' ') EXPECT_FALSE(blank(glyph(code))) << code;
+        if (code != ' ') {
+            EXPECT_FALSE(blank(glyph(code))) << code;
+        }
     }
     EXPECT_TRUE(blank(std::span(font).last(8)));
 }
