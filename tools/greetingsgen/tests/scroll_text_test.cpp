@@ -19,8 +19,9 @@ std::vector<uint8_t> block_of(const std::string& source) {
 TEST(ScrollText, JoinsLinesBehindTheLeadingSpacesAndFillsUpToTheMarker) {
     const std::vector<uint8_t> block = block_of("; a note\n\nHELLO\nWORLD!\n");
     ASSERT_EQ(block.size(), format::SCROLL_TEXT_SIZE);
-    const std::string text(block.begin(), block.end() - 1);
-    EXPECT_EQ(text, std::string(21, ' ') + "HELLO WORLD!" + std::string(3957 - 21 - 12, ' '));
+    std::string expected(3957, ' ');
+    expected.replace(21, 12, "HELLO WORLD!");
+    EXPECT_EQ(std::string(block.begin(), block.end() - 1), expected);
     EXPECT_EQ(block.back(), 0xFF);
 }
 
