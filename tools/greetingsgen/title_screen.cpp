@@ -280,6 +280,9 @@ TitleScreen render_title_screen(std::span<const uint8_t> font_glyphs) {
         title.palette[i] = static_cast<uint8_t>(
             (picture.palette[i] * format::MAX_DAC_VALUE + brightest / 2) / brightest);
     }
+    // The quantiser puts the darkest colour first; entry 0 also colours the screen's border, so
+    // it is made true black.
+    std::fill_n(title.palette.begin(), 3, 0);
     return title;
 }
 

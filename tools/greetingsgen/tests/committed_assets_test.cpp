@@ -26,10 +26,11 @@ TEST(CommittedGreetingsAssets, HaveTheirFixedSizes) {
 }
 
 // The title fade lowers every component by one a pass until all are 0: 64 passes only when
-// the brightest is exactly 63.
-TEST(CommittedGreetingsAssets, TitlePaletteReachesTheTopOfTheDacRangeAndNoFurther) {
+// the brightest is exactly 63. Entry 0 also colours the border, which stays black.
+TEST(CommittedGreetingsAssets, TitlePaletteReachesTheTopOfTheDacRangeWithABlackEntryZero) {
     const std::vector<uint8_t> palette = committed("title_palette.bin");
     EXPECT_EQ(*std::max_element(palette.begin(), palette.end()), format::MAX_DAC_VALUE);
+    EXPECT_EQ(palette[0] | palette[1] | palette[2], 0);
 }
 
 TEST(CommittedGreetingsAssets, TallPictureHasTheMhwanhHeaderAndSixteenLevels) {
