@@ -85,7 +85,9 @@ double beams(double x, double y) {
 double sky(double x, double y) {
     double level = 0.01 + 0.24 * smoothstep(0, HORIZON, y) * smoothstep(0, HORIZON, y);
     const double d = moon_distance(x, y) / MOON_RADIUS;
-    level += 0.35 / (1 + d * d * 0.9);  // the halo
+    level += 0.35 / (1 + d * d * 0.9);  // the moon's halo
+    const double gx = (x - TOWER_X) / 70, gy = (y - (LANTERN_TOP + TOWER_TOP) / 2) / 45;
+    level += 0.22 / (1 + 2 * (gx * gx + gy * gy));  // the lantern's
     return level + beams(x, y) + stars(x, y);
 }
 
