@@ -21,8 +21,8 @@ uint8_t parse_row(const std::string& row, int line_number) {
 
 }  // namespace
 
-FontBitmap parse_font_source(std::istream& in) {
-    FontBitmap font{};
+std::vector<uint8_t> parse_font_source(std::istream& in, int glyph_rows) {
+    std::vector<uint8_t> font(static_cast<size_t>(GLYPH_COUNT * glyph_rows));
     std::bitset<GLYPH_COUNT> drawn;
     std::string line;
     int line_number = 0;
@@ -38,12 +38,13 @@ FontBitmap parse_font_source(std::istream& in) {
         if (code >= GLYPH_COUNT) throw FontSourceError(line_number, "character code above 0xFF");
         if (drawn[code]) throw FontSourceError(line_number, "glyph drawn twice");
         drawn[code] = true;
-        for (int row = 0; row < GLYPH_ROWS; ++row) {
+        for (int row = 0; row < glyph_rows; ++row) {
             if (!std::getline(in, line)) {
-                throw FontSourceError(line_number, "glyph ends before its 16th row");
+                throw FontSourceError(line_number,
+                                      "glyph ends before its row " + std::to_string(glyph_rows));
             }
             ++line_number;
-            font[code * GLYPH_ROWS + row] = parse_row(line, line_number);
+            font[code * glyph_rows + row] = parse_row(line, line_number);
         }
     }
     return font;

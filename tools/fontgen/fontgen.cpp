@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "tools/assetio/asset_file.h"
 #include "tools/fontgen/font_source.h"
 
-using retrace::fontgen::FontBitmap;
+namespace {
+
+constexpr int TEXT_MODE_GLYPH_ROWS = 16;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const bool check = argc == 4 && std::strcmp(argv[1], "--check") == 0;
@@ -25,29 +29,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fontgen: cannot read %s\n", source_path);
         return 1;
     }
-    FontBitmap font;
+    std::vector<uint8_t> font;
     try {
-        font = retrace::fontgen::parse_font_source(source);
+        font = retrace::fontgen::parse_font_source(source, TEXT_MODE_GLYPH_ROWS);
     } catch (const retrace::fontgen::FontSourceError& error) {
         std::fprintf(stderr, "%s: %s\n", source_path, error.what());
         return 1;
     }
 
     if (check) {
-        std::ifstream existing(bitmap_path, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(existing), {}};
-        if (bytes.size() != font.size() || std::memcmp(bytes.data(), font.data(), font.size())) {
+        if (!retrace::assetio::file_matches(bitmap_path, font)) {
             std::fprintf(stderr, "fontgen: %s is out of date; rebuild it from %s\n", bitmap_path,
                          source_path);
             return 1;
         }
         return 0;
     }
-    std::ofstream out(bitmap_path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(font.data()),
-              static_cast<std::streamsize>(font.size()));
-    if (!out) {
-        std::fprintf(stderr, "fontgen: cannot write %s\n", bitmap_path);
+    try {
+        retrace::assetio::write_bytes(bitmap_path, font);
+    } catch (const retrace::assetio::AssetFileError& error) {
+        std::fprintf(stderr, "fontgen: %s\n", error.what());
         return 1;
     }
     return 0;

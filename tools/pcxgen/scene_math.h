@@ -93,4 +93,15 @@ inline double fbm(double x, double y, uint32_t seed, int octaves) {
     return sum / total;
 }
 
+// The mean of `sample` over an n x n grid of points evenly spread over pixel (x, y), for edges
+// without stair steps. `sample(sx, sy)` gives an Rgb or a double.
+template <typename Sample>
+auto supersampled(int x, int y, int n, Sample sample) {
+    decltype(sample(0.0, 0.0)) sum{};
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) sum = sum + sample(x + (i + 0.5) / n, y + (j + 0.5) / n);
+    }
+    return sum * (1.0 / (n * n));
+}
+
 }  // namespace retrace::pcxgen

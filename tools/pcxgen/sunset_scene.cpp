@@ -235,13 +235,7 @@ std::vector<Rgb> render_sunset() {
     image.reserve(pcx::PIXELS);
     for (int y = 0; y < pcx::HEIGHT; ++y) {
         for (int x = 0; x < pcx::WIDTH; ++x) {
-            Rgb sum;
-            for (int j = 0; j < SUPERSAMPLE; ++j) {
-                for (int i = 0; i < SUPERSAMPLE; ++i) {
-                    sum = sum + scene(x + (i + 0.5) / SUPERSAMPLE, y + (j + 0.5) / SUPERSAMPLE);
-                }
-            }
-            image.push_back(sum * (1.0 / (SUPERSAMPLE * SUPERSAMPLE)));
+            image.push_back(supersampled(x, y, SUPERSAMPLE, scene));
         }
     }
     return image;
