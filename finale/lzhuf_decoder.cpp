@@ -1,8 +1,23 @@
 #include "finale/lzhuf_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace retrace::lzhuf {
+
+namespace {
+
+// to[k] = to[k - period] for k from 0 to n - 1, as a byte-by-byte copy would leave it: the
+// bytes repeat with the period, so each copy may take twice the length of the one before.
+void repeat_pattern(uint8_t* to, size_t period, size_t n) {
+    for (size_t done = 0, reach = period; done < n; reach *= 2) {
+        const size_t chunk = std::min(reach, n - done);
+        std::memcpy(to + done, to + done - reach, chunk);
+        done += chunk;
+    }
+}
+
+}  // namespace
 
 void LzhufDecoder::set_output(std::span<uint8_t> destination) {
     output_start_ = destination.data();
@@ -37,7 +52,7 @@ void LzhufDecoder::fill_bits() {
 }
 
 uint16_t LzhufDecoder::get_bit() {
-    fill_bits();
+    if (getlen_ <= 8) fill_bits();
     const uint16_t bit = getbuf_ >> 15;
     getbuf_ = static_cast<uint16_t>(getbuf_ << 1);
     --getlen_;
@@ -45,7 +60,7 @@ uint16_t LzhufDecoder::get_bit() {
 }
 
 uint8_t LzhufDecoder::get_byte() {
-    fill_bits();
+    if (getlen_ <= 8) fill_bits();
     const uint8_t byte = static_cast<uint8_t>(getbuf_ >> 8);
     getbuf_ = static_cast<uint16_t>(getbuf_ << 8);
     getlen_ = static_cast<uint8_t>(getlen_ - 8);
@@ -71,6 +86,33 @@ void LzhufDecoder::put_output_byte(uint8_t value) {
     *output_pointer_++ = value;
 }
 
+uint16_t LzhufDecoder::copy_match(uint16_t start, uint16_t length) {
+    const auto room = static_cast<size_t>(output_end_ - output_pointer_);
+    const auto n = static_cast<uint16_t>(std::min<size_t>(length, room));
+    if (start + n <= N && ring_position_ + n <= N) {
+        // Neither end wraps: whole runs of bytes instead of one at a time, with the outcome of
+        // the byte-by-byte copy (the round-trip tests cover runs, overlaps and 4096-byte
+        // distances).
+        uint8_t* to = ring_buffer_.data() + ring_position_;
+        if (start < ring_position_ && ring_position_ - start < n) {
+            repeat_pattern(to, ring_position_ - start, n);
+        } else {
+            std::memmove(to, ring_buffer_.data() + start, n);
+        }
+        std::memcpy(output_pointer_, to, n);
+        output_pointer_ += n;
+        ring_position_ = (ring_position_ + n) & (N - 1);
+        return n;
+    }
+    for (uint16_t k = 0; k < n; ++k) {
+        const uint8_t value = ring_buffer_[(start + k) & (N - 1)];
+        put_output_byte(value);
+        ring_buffer_[ring_position_] = value;
+        ring_position_ = (ring_position_ + 1) & (N - 1);
+    }
+    return n;
+}
+
 void LzhufDecoder::decode_stream() {
     std::array<uint8_t, 4> size{};
     input_file_->read(size.data(), size.size());
@@ -93,13 +135,7 @@ void LzhufDecoder::decode_stream() {
         } else {
             const uint16_t start = (ring_position_ - decode_position() - 1) & (N - 1);
             const uint16_t length = match_length(symbol);
-            for (uint16_t k = 0; k < length && output_pointer_ != output_end_; ++k) {
-                const uint8_t value = ring_buffer_[(start + k) & (N - 1)];
-                put_output_byte(value);
-                ring_buffer_[ring_position_] = value;
-                ring_position_ = (ring_position_ + 1) & (N - 1);
-                ++count;
-            }
+            count += copy_match(start, length);
         }
     }
 }

@@ -53,6 +53,9 @@ class LzhufDecoder {
     uint16_t decode_char();
     uint16_t decode_position();
     void put_output_byte(uint8_t value);
+    // Copies up to `length` bytes from `start` in the window to the output and the window,
+    // stopping at the destination's end; returns how many.
+    uint16_t copy_match(uint16_t start, uint16_t length);
 
     LzhufTree tree_;
     std::array<uint8_t, N> ring_buffer_{};

@@ -49,6 +49,18 @@ void LzhufTree::reconstruct_tree() {
     }
 }
 
+int LzhufTree::last_below(int from, uint16_t f) const {
+    // Most runs of equal frequencies are short: a few steps one at a time, then halving.
+    constexpr int SHORT_RUN = 8;
+    const int short_end = std::min(from + SHORT_RUN, static_cast<int>(T));
+    for (int l = from; l < short_end; ++l) {
+        if (f <= freq[l + 1]) return l;
+    }
+    return static_cast<int>(std::lower_bound(freq.begin() + short_end, freq.end(), f) -
+                            freq.begin()) -
+           1;
+}
+
 void LzhufTree::update_tree(uint16_t symbol) {
     if (freq[R] == MAX_FREQ) reconstruct_tree();
     int node = prnt[symbol + T];
@@ -56,12 +68,9 @@ void LzhufTree::update_tree(uint16_t symbol) {
         const uint16_t f = ++freq[node];
         if (f > freq[node + 1]) {
             // The last node whose frequency is below f. The frequencies above `node` are in
-            // order, so a binary search finds the node that stepping up one at a time would;
-            // the benchmark's step-by-step decoder checks that both give the same bytes.
-            const int l =
-                static_cast<int>(std::lower_bound(freq.begin() + node + 1, freq.end(), f) -
-                                 freq.begin()) -
-                1;
+            // order, so a search that halves finds the node that stepping up one at a time
+            // would; the benchmark's step-by-step decoder checks that both give the same bytes.
+            const int l = last_below(node + 1, f);
             freq[node] = freq[l];
             freq[l] = f;
             const int i = son[node];

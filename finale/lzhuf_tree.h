@@ -25,6 +25,10 @@ struct LzhufTree {
     void reconstruct_tree();
     // Counts one more `symbol` and moves its nodes to keep the frequencies in order.
     void update_tree(uint16_t symbol);
+
+  private:
+    // The last node from `from` on whose frequency is below f, given freq[from] < f.
+    int last_below(int from, uint16_t f) const;
 };
 
 }  // namespace retrace::lzhuf
