@@ -68,10 +68,17 @@ uint8_t LzhufDecoder::get_byte() {
 }
 
 uint16_t LzhufDecoder::decode_char() {
+    std::array<int16_t, N_CHAR> path;  // no tree of N_CHAR leaves is deeper
+    size_t depth = 0;
     int node = tree_.son[R];
-    while (node < T) node = tree_.son[node + get_bit()];
-    const auto symbol = static_cast<uint16_t>(node - T);
-    tree_.update_tree(symbol);
+    for (;;) {
+        node += get_bit();
+        path[depth++] = static_cast<int16_t>(node);
+        if (tree_.son[node] >= T) break;
+        node = tree_.son[node];
+    }
+    const auto symbol = static_cast<uint16_t>(tree_.son[node] - T);
+    tree_.update_tree_along(std::span(path).first(depth), symbol);
     return symbol;
 }
 

@@ -50,41 +50,67 @@ void LzhufTree::reconstruct_tree() {
 }
 
 int LzhufTree::last_below(int from, uint16_t f) const {
-    // Most runs of equal frequencies are short: a few steps one at a time, then halving.
-    constexpr int SHORT_RUN = 8;
-    const int short_end = std::min(from + SHORT_RUN, static_cast<int>(T));
-    for (int l = from; l < short_end; ++l) {
-        if (f <= freq[l + 1]) return l;
+    // The frequencies from `from` on are in order, so in a block of them the count of those
+    // below f says where the first one of at least f is: the node that stepping up one at a
+    // time would stop before. Counting a block has no branch per node, and the compiler can do
+    // it in one vector step. The benchmark's step-by-step decoder checks that both give the
+    // same bytes.
+    constexpr int BLOCK = 8;
+    int k = from + 1;
+    for (; k + BLOCK <= T + 1; k += BLOCK) {
+        int below = 0;
+        for (int i = 0; i < BLOCK; ++i) below += freq[k + i] < f;
+        if (below < BLOCK) return k + below - 1;
     }
-    return static_cast<int>(std::lower_bound(freq.begin() + short_end, freq.end(), f) -
-                            freq.begin()) -
-           1;
+    while (freq[k] < f) ++k;  // the sentinel freq[T] stops it
+    return k - 1;
 }
 
 void LzhufTree::update_tree(uint16_t symbol) {
     if (freq[R] == MAX_FREQ) reconstruct_tree();
-    int node = prnt[symbol + T];
-    do {
+    climb_from(prnt[symbol + T]);
+}
+
+void LzhufTree::update_tree_along(std::span<const int16_t> path, uint16_t symbol) {
+    // A rebuild moves every node: the path no longer leads to the leaf.
+    if (freq[R] == MAX_FREQ) {
+        update_tree(symbol);
+        return;
+    }
+    // Until the first swap every node's parent is the one above it on the path, known without
+    // waiting for prnt; after a swap the climb goes on through prnt.
+    for (size_t level = path.size(); level-- > 0;) {
+        const int node = path[level];
         const uint16_t f = ++freq[node];
         if (f > freq[node + 1]) {
-            // The last node whose frequency is below f. The frequencies above `node` are in
-            // order, so a search that halves finds the node that stepping up one at a time
-            // would; the benchmark's step-by-step decoder checks that both give the same bytes.
-            const int l = last_below(node + 1, f);
-            freq[node] = freq[l];
-            freq[l] = f;
-            const int i = son[node];
-            prnt[i] = static_cast<int16_t>(l);
-            if (i < T) prnt[i + 1] = static_cast<int16_t>(l);
-            const int j = son[l];
-            son[l] = static_cast<int16_t>(i);
-            prnt[j] = static_cast<int16_t>(node);
-            if (j < T) prnt[j + 1] = static_cast<int16_t>(node);
-            son[node] = static_cast<int16_t>(j);
-            node = l;
+            climb_from(prnt[swap_up(node, f)]);
+            return;
         }
+    }
+    ++freq[R];  // above the root only the sentinel: never a swap
+}
+
+void LzhufTree::climb_from(int node) {
+    do {
+        const uint16_t f = ++freq[node];
+        if (f > freq[node + 1]) node = swap_up(node, f);
         node = prnt[node];
     } while (node != 0);
+}
+
+int LzhufTree::swap_up(int node, uint16_t f) {
+    const int l = last_below(node + 1, f);
+    freq[node] = freq[l];
+    freq[l] = f;
+    const int i = son[node];
+    prnt[i] = static_cast<int16_t>(l);
+    if (i < T) prnt[i + 1] = static_cast<int16_t>(l);
+    const int j = son[l];
+    son[l] = static_cast<int16_t>(i);
+    prnt[j] = static_cast<int16_t>(node);
+    if (j < T) prnt[j + 1] = static_cast<int16_t>(node);
+    son[node] = static_cast<int16_t>(j);
+    return l;
 }
 
 }  // namespace retrace::lzhuf

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "finale/lzhuf_parameters.h"
 
@@ -25,10 +26,19 @@ struct LzhufTree {
     void reconstruct_tree();
     // Counts one more `symbol` and moves its nodes to keep the frequencies in order.
     void update_tree(uint16_t symbol);
+    // The same update for a symbol whose leaf the decoder has just reached through `path`: the
+    // nodes below the root, the leaf last.
+    void update_tree_along(std::span<const int16_t> path, uint16_t symbol);
 
   private:
-    // The last node from `from` on whose frequency is below f, given freq[from] < f.
+    // The last node from `from` on whose frequency is below f, given freq[from] < f: where
+    // update_tree swaps to.
     int last_below(int from, uint16_t f) const;
+    // Adds 1 to `node` and each node above it, swapping nodes to keep the order.
+    void climb_from(int node);
+    // Swaps `node`, whose frequency has just become f, with the last node below f; returns
+    // where its contents went.
+    int swap_up(int node, uint16_t f);
 };
 
 }  // namespace retrace::lzhuf
