@@ -1,5 +1,5 @@
-// Encoder and decoder together: every text comes back byte for byte, and the encoder compresses
-// as a longest-match coder should.
+// Encoder and decoder together: every text comes back byte for byte, and the greedy parse
+// compresses as a longest-match coder should.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -64,12 +64,13 @@ std::vector<Text> texts() {
     };
 }
 
-TEST(LzhufRoundTrip, EveryTextComesBackExactly) {
+TEST(LzhufRoundTrip, EveryTextComesBackExactlyWithEitherParse) {
     for (const Text& text : texts()) {
         SCOPED_TRACE(text.what);
-        const std::vector<uint8_t> stream = encode_lzhuf(text.bytes);
-        EXPECT_LE(stream.size(), text.most_stream_bytes);
-        EXPECT_EQ(decode_lzhuf(stream), text.bytes);
+        const std::vector<uint8_t> greedy = encode_lzhuf(text.bytes, Parse::GREEDY);
+        EXPECT_LE(greedy.size(), text.most_stream_bytes);
+        EXPECT_EQ(decode_lzhuf(greedy), text.bytes);
+        EXPECT_EQ(decode_lzhuf(encode_lzhuf(text.bytes, Parse::LAZY)), text.bytes);
     }
 }
 

@@ -81,7 +81,7 @@ class SymbolCoder {
 
 }  // namespace
 
-std::vector<uint8_t> encode_lzhuf(std::span<const uint8_t> text) {
+std::vector<uint8_t> encode_lzhuf(std::span<const uint8_t> text, Parse parse) {
     const auto text_size = static_cast<uint32_t>(text.size());
     std::vector<uint8_t> out{static_cast<uint8_t>(text_size), static_cast<uint8_t>(text_size >> 8),
                              static_cast<uint8_t>(text_size >> 16),
@@ -90,9 +90,13 @@ std::vector<uint8_t> encode_lzhuf(std::span<const uint8_t> text) {
     BitWriter bits(out);
     SymbolCoder coder(bits);
     MatchFinder finder(text);
+    Match next = finder.longest_match(0);
     for (size_t position = 0; position < text.size();) {
-        const Match match = finder.longest_match(position);
-        if (match.length == 0) {
+        const Match match = next;
+        // A lazy parse codes a literal where the match one byte on is longer.
+        const bool defer = parse == Parse::LAZY && match.length != 0 &&
+                           (next = finder.longest_match(position + 1)).length > match.length;
+        if (match.length == 0 || defer) {
             coder.encode_char(text[position]);
             ++position;
         } else {
@@ -100,9 +104,16 @@ std::vector<uint8_t> encode_lzhuf(std::span<const uint8_t> text) {
             coder.encode_position(static_cast<uint16_t>(match.distance - 1));
             position += match.length;
         }
+        if (!defer && position < text.size()) next = finder.longest_match(position);
     }
     bits.flush();
     return out;
+}
+
+std::vector<uint8_t> encode_lzhuf(std::span<const uint8_t> text) {
+    std::vector<uint8_t> greedy = encode_lzhuf(text, Parse::GREEDY);
+    std::vector<uint8_t> lazy = encode_lzhuf(text, Parse::LAZY);
+    return lazy.size() < greedy.size() ? lazy : greedy;
 }
 
 }  // namespace retrace::lzhuf
