@@ -37,7 +37,9 @@ class ArchiveExtract : public ::testing::Test {
     std::vector<uint8_t> program_file(Change change) const {
         std::vector<uint8_t> archive = archive_;
         change(archive);
-        std::vector<uint8_t> file(EXECUTABLE_SIZE, 0x90);
+        std::vector<uint8_t> file;
+        file.reserve(EXECUTABLE_SIZE + archive.size());  // also quiets a false overread warning
+        file.assign(EXECUTABLE_SIZE, 0x90);
         file.insert(file.end(), archive.begin(), archive.end());
         return file;
     }
