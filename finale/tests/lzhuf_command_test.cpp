@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "finale/archive_layout.h"
 #include "platform/host/tests/test_files.h"
 #include "tools/lzhuf/lzhuf_command.h"
 #include "tools/lzhuf/lzhuf_encoder.h"
@@ -58,6 +59,20 @@ TEST(LzhufCommand, BadInputOrCommandLineGivesOneLineAndItsStatus) {
     std::vector<uint8_t> stream = encode_lzhuf(std::vector<uint8_t>(3000, 'q'));
     write_text(dir / "cut", std::string(stream.begin(), stream.begin() + 6));
     write_text(dir / "not_finale", "no archive in here");
+    // The archive-base cell, then a directory whose members point at zeros.
+    const auto marker = finale_archive::archive_base_marker();
+    std::string no_magic(marker.begin(), marker.end());
+    no_magic += std::string("\x14\0\0\0", 4);
+    std::string directory(finale_archive::DIRECTORY_SIZE + 100, '\0');
+    for (size_t entry = 0; entry < finale_archive::MEMBER_COUNT; ++entry) {
+        directory[entry * finale_archive::ARCHIVE_ENTRY_SIZE + finale_archive::ENTRY_OFFSET_FIELD] =
+            static_cast<char>(finale_archive::DIRECTORY_SIZE);
+        directory[entry * finale_archive::ARCHIVE_ENTRY_SIZE + finale_archive::ENTRY_LENGTH_FIELD] =
+            100;
+    }
+    write_text(dir / "no_magic", no_magic + directory);
+    write_text(dir / "no_directory",
+               std::string(marker.begin(), marker.end()) + std::string("\xFF\0\0\0", 4));
     const struct {
         std::vector<std::string> args;
         int status;
@@ -72,6 +87,8 @@ TEST(LzhufCommand, BadInputOrCommandLineGivesOneLineAndItsStatus) {
         {{"decode", dir / "short", dir / "x"}, 1, "truncated stream: no 4-byte size"},
         {{"decode", dir / "cut", dir / "x"}, 1, "truncated stream"},
         {{"list", dir / "not_finale"}, 1, "no archive-base cell"},
+        {{"list", dir / "no_directory"}, 1, "no archive directory at offset 255"},
+        {{"extract", dir / "no_magic", "2", dir / "x"}, 1, "member 2 () has no archive magic"},
         {{"encode", dir / "short", dir / "no_such_dir/x"}, 1, "cannot write"},
     };
     for (const auto& c : cases) {
