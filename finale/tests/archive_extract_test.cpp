@@ -149,7 +149,7 @@ TEST_F(ArchiveExtract, ShortFileReadsAsZerosAndStillStopsAtTheSize) {
     std::vector<uint8_t> file = program_file();
     const size_t palette_stream =
         archive_.size() - member_offset(MEMBER_PALETTE) - MEMBER_HEADER_SIZE;
-    file.resize(file.size() - palette_stream / 2);
+    file.erase(file.end() - static_cast<std::ptrdiff_t>(palette_stream / 2), file.end());
     const auto buffers = extract(file, {MEMBER_PALETTE});
     const std::vector<uint8_t> expected = extracted(MEMBER_PALETTE);
     EXPECT_TRUE(
