@@ -182,11 +182,32 @@ struct Member {
     std::vector<uint8_t> stream;
 };
 
+// A 320x1000 picture of shaded bands and rings with a sprinkle of dither: a stream with many
+// more symbols than the run-length-like stand-in picture, long enough for the tree to be
+// rebuilt several times, which the identity check then covers too.
+std::vector<uint8_t> shaded_picture() {
+    std::vector<uint8_t> pixels;
+    uint32_t noise = 12345;
+    for (uint32_t y = 0; y < 1000; ++y) {
+        for (uint32_t x = 0; x < 320; ++x) {
+            noise = noise * 1103515245 + 12345;
+            const uint32_t dither = (noise >> 16) % 6 == 0 ? (noise >> 20) % 4 : 0;
+            pixels.push_back(static_cast<uint8_t>((x / 7 + y / 5) % 16 +
+                                                  16 * ((x * x + y * y) / 4000 % 4) + dither));
+        }
+    }
+    return pixels;
+}
+
+constexpr const char* SHADED = "shaded";
+
 const Member& member(const char* asset) {
     static std::map<std::string, Member> members;
     Member& m = members[asset];
     if (m.stream.empty()) {
-        m.text = read_host_file(std::string(RETRACE_ASSETS_DIR) + "/" + asset);
+        m.text = asset == std::string(SHADED)
+                     ? shaded_picture()
+                     : read_host_file(std::string(RETRACE_ASSETS_DIR) + "/" + asset);
         m.stream = encode_lzhuf(m.text);
     }
     return m;
@@ -235,7 +256,8 @@ void BM_LzhufEncode(benchmark::State& state, const char* asset) {
     set_rates(state, m);
 }
 
-// The picture, and the module, whose stream holds far more symbols per decoded byte.
+// The picture; the module and the shaded picture, whose streams hold far more symbols per
+// decoded byte.
 constexpr const char* PICTURE = "finale/theend.bin";
 constexpr const char* MODULE = "finale.stm";
 BENCHMARK_CAPTURE(BM_LzhufDecode, picture, PICTURE)->Unit(benchmark::kMillisecond);
@@ -244,6 +266,8 @@ BENCHMARK_CAPTURE(BM_LzhufEncode, picture, PICTURE)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_LzhufDecode, module, MODULE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LzhufDecodePlainBaseline, module, MODULE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LzhufEncode, module, MODULE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LzhufDecode, shaded, SHADED)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LzhufDecodePlainBaseline, shaded, SHADED)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace retrace::lzhuf
