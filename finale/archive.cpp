@@ -63,13 +63,14 @@ Archive::Archive(Machine& machine, uint32_t archive_base)
 
 void Archive::extract_member(uint16_t index, std::span<uint8_t> destination) {
     Dos& dos = machine_.dos();
-    // DOS would leave the program to read from no file at all; it stops with a clear line.
+    // Without its program file there is nothing to unpack: stop with one clear line, which the
+    // host turns into status 1.
     const DosResult opened = dos.open_file(PROGRAM_FILE, READ_ONLY);
     if (opened.carry) {
         throw std::runtime_error(std::string("cannot open its program file ") + PROGRAM_FILE +
                                  " in the current directory");
     }
-    ProgramFileInput file(machine_, static_cast<uint16_t>(opened.value), flicker_counter_);
+    ProgramFileInput file(machine_, static_cast<uint16_t>(opened.value), flicker_counter);
 
     // Reads past the end of the file leave the zeros in place.
     std::array<uint8_t, 8> entry{};

@@ -32,7 +32,8 @@ class Archive {
     // std::runtime_error when "finale.exe" cannot be opened.
     void extract_member(uint16_t index, std::span<uint8_t> destination);
 
-    uint16_t flicker_counter() const { return flicker_counter_; }
+    // Counts loading_flicker calls over all members; wraps.
+    uint16_t flicker_counter = 0;
 
   private:
     class ProgramFileInput;
@@ -41,7 +42,6 @@ class Archive {
     Machine& machine_;
     const uint32_t archive_base_;
     lzhuf::LzhufDecoder decoder_;
-    uint16_t flicker_counter_ = 0;
 };
 
 }  // namespace retrace

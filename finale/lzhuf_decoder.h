@@ -29,7 +29,7 @@ class LzhufDecoder {
     static constexpr uint16_t INPUT_BLOCK_SIZE = 8192;
 
     // The input file and the destination of the next stream (output_pointer).
-    void set_input(LzhufInput& input) { input_file_ = &input; }
+    void set_input(LzhufInput& input) { input_file = &input; }
     void set_output(std::span<uint8_t> destination);
 
     // Decodes one stream: its 4-byte size, read straight from the input, then the coded bits.
@@ -37,38 +37,39 @@ class LzhufDecoder {
     // Forgets the current stream's size, bits and input block; the tree and window stay.
     void reset_decoder();
 
-    uint32_t text_size() const { return text_size_; }
-    // Bytes taken from input blocks since the start, the bit buffer's look-ahead included.
-    uint64_t bytes_taken() const { return bytes_taken_; }
-    // Bits the symbols of all streams so far have used.
-    uint64_t bits_used() const { return bytes_taken_ * 8 - getlen_; }
-    // Bytes written to the current destination.
-    size_t bytes_written() const { return static_cast<size_t>(output_pointer_ - output_start_); }
-
-  private:
     uint8_t take_input_byte();
-    void fill_bits();
     uint16_t get_bit();
     uint8_t get_byte();
     uint16_t decode_char();
     uint16_t decode_position();
     void put_output_byte(uint8_t value);
+
+    // Bytes taken from input blocks since the start, the bit buffer's look-ahead included.
+    uint64_t bytes_taken() const { return bytes_taken_; }
+    // Bits the symbols of all streams so far have used.
+    uint64_t bits_used() const { return bytes_taken_ * 8 - getlen; }
+    // Bytes written to the current destination.
+    size_t bytes_written() const { return static_cast<size_t>(output_pointer - output_start_); }
+
+    LzhufTree tree;  // freq, son, prnt
+    std::array<uint8_t, N> ring_buffer{};
+    uint16_t ring_position = 0;
+    uint16_t getbuf = 0;
+    uint8_t getlen = 0;
+    std::array<uint8_t, INPUT_BLOCK_SIZE> input_buffer{};
+    uint16_t input_index = INPUT_BLOCK_SIZE;
+    uint32_t text_size = 0;
+    uint8_t* output_pointer = nullptr;
+    LzhufInput* input_file = nullptr;
+
+  private:
+    void fill_bits();
     // Copies up to `length` bytes from `start` in the window to the output and the window,
     // stopping at the destination's end; returns how many.
     uint16_t copy_match(uint16_t start, uint16_t length);
 
-    LzhufTree tree_;
-    std::array<uint8_t, N> ring_buffer_{};
-    uint16_t ring_position_ = 0;
-    uint16_t getbuf_ = 0;
-    uint8_t getlen_ = 0;
-    std::array<uint8_t, INPUT_BLOCK_SIZE> input_buffer_{};
-    uint16_t input_index_ = INPUT_BLOCK_SIZE;
-    uint32_t text_size_ = 0;
     uint8_t* output_start_ = nullptr;
-    uint8_t* output_pointer_ = nullptr;
     uint8_t* output_end_ = nullptr;
-    LzhufInput* input_file_ = nullptr;
     uint64_t bytes_taken_ = 0;
 };
 

@@ -64,7 +64,7 @@ class ArchiveExtract : public ::testing::Test {
         for (uint16_t index : order) {
             archive.extract_member(index, std::span(buffers[index]).first(members_[index].size()));
         }
-        flicker_counter_ = archive.flicker_counter();
+        flicker_counter_ = archive.flicker_counter;
         dac_entry_0_ = {machine->vga().dac()[0], machine->vga().dac()[1], machine->vga().dac()[2]};
         return buffers;
     }

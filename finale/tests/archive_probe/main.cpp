@@ -40,6 +40,6 @@ int main(int argc, char** argv) {
         if (!same) status = 1;
     }
     std::printf("archive base %u, flicker count %u\n", built_archive_base(),
-                archive.flicker_counter());
+                archive.flicker_counter);
     return status;
 }
