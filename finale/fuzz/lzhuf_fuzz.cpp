@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t DESTINATION_SIZE = 70000;  // more than one window, more than 64 KB
+constexpr size_t DESTINATION_SIZE = 10000;  // more than two windows
 
 }  // namespace
 
