@@ -1,16 +1,61 @@
 # The finale's data path: the LZHUF decoder, the archive extractor and the build step that
 # appends the packed archive to the linked program.
-add_library(finale_archive STATIC archive.cpp)
+add_library(finale_archive STATIC archive.cpp lzhuf_decoder.cpp lzhuf_tree.cpp)
 target_link_libraries(finale_archive PUBLIC retrace_platform)
 
-# finale_append_archive(EXECUTABLE target): makes the target `finale`, the linked program with
-# its archive behind it. Stand-in: a plain copy.
+# The members of the archive, in index order.
+set(FINALE_ARCHIVE_MEMBERS
+  ${PROJECT_SOURCE_DIR}/assets/player_tables.bin
+  ${PROJECT_SOURCE_DIR}/assets/finale/theend.bin
+  ${PROJECT_SOURCE_DIR}/assets/finale.stm
+  ${PROJECT_SOURCE_DIR}/assets/finale/theend_palette.bin)
+set(FINALE_ARCHIVE_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+
+# finale_append_archive(EXECUTABLE target [OUTPUT name]): makes the target `name` (default
+# finale), the file ${CMAKE_CURRENT_BINARY_DIR}/name: the linked program with its archive-base
+# cell set to its length and the packed members behind it. A change to the program or to a
+# member rebuilds it. The default one is installed, and a test checks that `lzhuf` lists its
+# four members and extracts each to the exact bytes of its asset.
 function(finale_append_archive)
-  cmake_parse_arguments(ARG "" "EXECUTABLE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXECUTABLE;OUTPUT" "" ${ARGN})
+  if(NOT ARG_OUTPUT)
+    set(ARG_OUTPUT finale)
+  endif()
+  set(program_file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT})
   add_custom_command(
-    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/finale
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${ARG_EXECUTABLE}> ${CMAKE_CURRENT_BINARY_DIR}/finale
-    DEPENDS ${ARG_EXECUTABLE}
+    OUTPUT ${program_file}
+    COMMAND finale_pack $<TARGET_FILE:${ARG_EXECUTABLE}> ${FINALE_ARCHIVE_MEMBERS} ${program_file}
+    DEPENDS ${ARG_EXECUTABLE} finale_pack ${FINALE_ARCHIVE_MEMBERS}
+    COMMENT "Appending the packed archive to ${ARG_OUTPUT}"
     VERBATIM)
-  add_custom_target(finale ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/finale)
+  add_custom_target(${ARG_OUTPUT} ALL DEPENDS ${program_file})
+  if(ARG_OUTPUT STREQUAL "finale")
+    install(PROGRAMS ${program_file} DESTINATION bin)
+  endif()
+  add_test(NAME ${ARG_OUTPUT}_archive_members
+    COMMAND ${CMAKE_COMMAND} -DLZHUF=$<TARGET_FILE:lzhuf> -DPROGRAM_FILE=${program_file}
+            "-DMEMBERS=${FINALE_ARCHIVE_MEMBERS}" -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT}_members
+            -P ${FINALE_ARCHIVE_SOURCE_DIR}/tests/archive_members.cmake)
 endfunction()
+
+file(GLOB finale_archive_test_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/tests/lzhuf_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/archive_*.cpp)
+add_executable(finale_archive_tests ${finale_archive_test_sources})
+target_link_libraries(finale_archive_tests PRIVATE finale_archive lzhuf_tools GTest::gtest_main)
+target_compile_definitions(finale_archive_tests PRIVATE
+  RETRACE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+gtest_discover_tests(finale_archive_tests)
+
+# A small program with the archive reader, packed the same way as finale: it extracts its own
+# members through the virtual drive at its built-in archive base and compares them with the
+# assets.
+add_executable(archive_probe tests/archive_probe/main.cpp)
+target_link_libraries(archive_probe PRIVATE lzhuf_tools)
+finale_append_archive(EXECUTABLE archive_probe OUTPUT archive_probe_packed)
+add_test(NAME archive_probe_extracts_its_own_members
+  COMMAND ${CMAKE_CURRENT_BINARY_DIR}/archive_probe_packed ${FINALE_ARCHIVE_MEMBERS})
+
+if(RETRACE_FUZZ)
+  retrace_fuzz_instrument(finale_archive)
+  add_subdirectory(fuzz)
+endif()

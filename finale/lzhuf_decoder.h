@@ -1,0 +1,76 @@
+// The LZHUF decoder: LZSS over a 4096-byte window, literals and match lengths in an adaptive
+// Huffman code, the upper 6 bits of each match position in a fixed code. Coded bytes arrive in
+// 8192-byte blocks from an LzhufInput; decoded bytes go to memory.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "finale/lzhuf_tree.h"
+
+namespace retrace::lzhuf {
+
+// Where the coded bytes come from: the program file on the virtual drive for finale, a host
+// buffer for the lzhuf command.
+class LzhufInput {
+  public:
+    virtual ~LzhufInput() = default;
+    // Reads up to `count` bytes from the current position into `buffer`; at the end of the
+    // input fewer, and the rest of `buffer` keeps what it held.
+    virtual void read(uint8_t* buffer, uint16_t count) = 0;
+    // Called once for every byte the decoder takes from its input block.
+    virtual void loading_flicker() {}
+};
+
+class LzhufDecoder {
+  public:
+    static constexpr uint16_t INPUT_BLOCK_SIZE = 8192;
+
+    // The input file and the destination of the next stream (output_pointer).
+    void set_input(LzhufInput& input) { input_file = &input; }
+    void set_output(std::span<uint8_t> destination);
+
+    // Decodes one stream: its 4-byte size, read straight from the input, then the coded bits.
+    void decode_stream();
+    // Forgets the current stream's size, bits and input block; the tree and window stay.
+    void reset_decoder();
+
+    uint8_t take_input_byte();
+    uint16_t get_bit();
+    uint8_t get_byte();
+    uint16_t decode_char();
+    uint16_t decode_position();
+    void put_output_byte(uint8_t value);
+
+    // Bytes taken from input blocks since the start, the bit buffer's look-ahead included.
+    uint64_t bytes_taken() const { return bytes_taken_; }
+    // Bits the symbols of all streams so far have used.
+    uint64_t bits_used() const { return bytes_taken_ * 8 - getlen; }
+    // Bytes written to the current destination.
+    size_t bytes_written() const { return static_cast<size_t>(output_pointer - output_start_); }
+
+    LzhufTree tree;  // freq, son, prnt
+    std::array<uint8_t, N> ring_buffer{};
+    uint16_t ring_position = 0;
+    uint16_t getbuf = 0;
+    uint8_t getlen = 0;
+    std::array<uint8_t, INPUT_BLOCK_SIZE> input_buffer{};
+    uint16_t input_index = INPUT_BLOCK_SIZE;
+    uint32_t text_size = 0;
+    uint8_t* output_pointer = nullptr;
+    LzhufInput* input_file = nullptr;
+
+  private:
+    void fill_bits();
+    // Copies up to `length` bytes from `start` in the window to the output and the window,
+    // stopping at the destination's end; returns how many.
+    uint16_t copy_match(uint16_t start, uint16_t length);
+
+    uint8_t* output_start_ = nullptr;
+    uint8_t* output_end_ = nullptr;
+    uint64_t bytes_taken_ = 0;
+};
+
+}  // namespace retrace::lzhuf

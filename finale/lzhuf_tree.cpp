@@ -1,0 +1,116 @@
+#include "finale/lzhuf_tree.h"
+
+#include <algorithm>
+
+namespace retrace::lzhuf {
+
+void LzhufTree::start_huff() {
+    for (int i = 0; i < N_CHAR; ++i) {
+        freq[i] = 1;
+        son[i] = static_cast<int16_t>(i + T);
+        prnt[i + T] = static_cast<int16_t>(i);
+    }
+    for (int i = 0, j = N_CHAR; j <= R; i += 2, ++j) {
+        freq[j] = static_cast<uint16_t>(freq[i] + freq[i + 1]);
+        son[j] = static_cast<int16_t>(i);
+        prnt[i] = prnt[i + 1] = static_cast<int16_t>(j);
+    }
+    freq[T] = 0xFFFF;
+    prnt[R] = 0;
+}
+
+void LzhufTree::reconstruct_tree() {
+    // The leaves, in their old order, to indices 0 to N_CHAR - 1, each frequency halved.
+    for (int i = 0, j = 0; i < T; ++i) {
+        if (son[i] >= T) {
+            freq[j] = static_cast<uint16_t>((freq[i] + 1) / 2);
+            son[j] = son[i];
+            ++j;
+        }
+    }
+    // Each new internal node goes after every node of the same frequency.
+    for (int i = 0, j = N_CHAR; j < T; i += 2, ++j) {
+        const uint16_t f = static_cast<uint16_t>(freq[i] + freq[i + 1]);
+        int k = j - 1;
+        while (f < freq[k]) --k;
+        ++k;
+        std::copy_backward(freq.begin() + k, freq.begin() + j, freq.begin() + j + 1);
+        std::copy_backward(son.begin() + k, son.begin() + j, son.begin() + j + 1);
+        freq[k] = f;
+        son[k] = static_cast<int16_t>(i);
+    }
+    for (int i = 0; i < T; ++i) {
+        const int k = son[i];
+        if (k >= T) {
+            prnt[k] = static_cast<int16_t>(i);
+        } else {
+            prnt[k] = prnt[k + 1] = static_cast<int16_t>(i);
+        }
+    }
+}
+
+int LzhufTree::last_below(int from, uint16_t f) const {
+    // The frequencies from `from` on are in order, so in a block of them the count of those
+    // below f says where the first one of at least f is: the node that stepping up one at a
+    // time would stop before. Counting a block has no branch per node, and the compiler can do
+    // it in one vector step. The benchmark's step-by-step decoder checks that both give the
+    // same bytes.
+    constexpr int BLOCK = 8;
+    int k = from + 1;
+    for (; k + BLOCK <= T + 1; k += BLOCK) {
+        int below = 0;
+        for (int i = 0; i < BLOCK; ++i) below += freq[k + i] < f;
+        if (below < BLOCK) return k + below - 1;
+    }
+    while (freq[k] < f) ++k;  // the sentinel freq[T] stops it
+    return k - 1;
+}
+
+void LzhufTree::update_tree(uint16_t symbol) {
+    if (freq[R] == MAX_FREQ) reconstruct_tree();
+    climb_from(prnt[symbol + T]);
+}
+
+void LzhufTree::update_tree_along(std::span<const int16_t> path, uint16_t symbol) {
+    // A rebuild moves every node: the path no longer leads to the leaf.
+    if (freq[R] == MAX_FREQ) {
+        update_tree(symbol);
+        return;
+    }
+    // Until the first swap every node's parent is the one above it on the path, known without
+    // waiting for prnt; after a swap the climb goes on through prnt.
+    for (size_t level = path.size(); level-- > 0;) {
+        const int node = path[level];
+        const uint16_t f = ++freq[node];
+        if (f > freq[node + 1]) {
+            climb_from(prnt[swap_up(node, f)]);
+            return;
+        }
+    }
+    ++freq[R];  // above the root only the sentinel: never a swap
+}
+
+void LzhufTree::climb_from(int node) {
+    do {
+        const uint16_t f = ++freq[node];
+        if (f > freq[node + 1]) node = swap_up(node, f);
+        node = prnt[node];
+    } while (node != 0);
+}
+
+int LzhufTree::swap_up(int node, uint16_t f) {
+    const int l = last_below(node + 1, f);
+    freq[node] = freq[l];
+    freq[l] = f;
+    const int i = son[node];
+    prnt[i] = static_cast<int16_t>(l);
+    if (i < T) prnt[i + 1] = static_cast<int16_t>(l);
+    const int j = son[l];
+    son[l] = static_cast<int16_t>(i);
+    prnt[j] = static_cast<int16_t>(node);
+    if (j < T) prnt[j + 1] = static_cast<int16_t>(node);
+    son[node] = static_cast<int16_t>(j);
+    return l;
+}
+
+}  // namespace retrace::lzhuf
