@@ -81,8 +81,9 @@ class Greetings {
     // Driver.
     void run_title_menu();
     void keyboard_isr();
-    // One iteration of the frame loop, from the retrace wait to the text column.
-    void run_frame();
+    // One iteration of the frame loop, from the retrace wait to the text column. Virtual, as
+    // is the colour upload, so that tests can see every pass.
+    virtual void run_frame();
 
     // Tall picture and sway.
     void set_tweaked_mode(CrtcTable crtc_table);
@@ -94,7 +95,7 @@ class Greetings {
     void shift_text_column();
     void add_text_column();
 
-    // Palette effects. The upload is virtual so that tests can see when it runs.
+    // Palette effects.
     virtual void upload_picture_colours();
     void palette_step();
     void cycle_step();
