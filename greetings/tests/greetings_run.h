@@ -120,8 +120,11 @@ class GreetingsRun : public testing::Test {
     void type(std::string_view script) {
         type_scan_codes(machine.keyboard(), scan_codes_for(parse_key_script(script)));
     }
-    // Runs the program to its end through DOS terminate.
-    void run() { EXPECT_THROW(greetings.run(), ProgramTerminated); }
+    // Runs the program to its end through DOS terminate, within `limit` virtual seconds.
+    void run(double limit = 120) {
+        machine.set_deadline(seconds_to_ticks(limit));
+        EXPECT_THROW(greetings.run(), ProgramTerminated);
+    }
     // Runs the program until virtual time `seconds`.
     void run_until(double seconds) {
         machine.set_deadline(seconds_to_ticks(seconds));
