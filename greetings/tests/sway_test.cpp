@@ -43,7 +43,9 @@ TEST_P(FirstSway, StartsInTheFrameAfterOrderPosition2AndMovesAtMostTwoLines) {
         const Pass& pass = passes()[i];
         ASSERT_EQ(pass.start_address, pass.sway_row * Greetings::LINE_BYTES);
         ASSERT_LE(pass.sway_row, c.max_row);
-        if (i > a + 1) ASSERT_LE(std::abs(pass.sway_row - passes()[i - 1].sway_row), 2) << i;
+        if (i > a + 1) {
+            ASSERT_LE(std::abs(pass.sway_row - passes()[i - 1].sway_row), 2) << i;
+        }
     }
 }
 
