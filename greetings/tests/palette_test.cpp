@@ -107,7 +107,7 @@ TEST_F(GreetingsRun, FirstCycleAfter400FramesOfGreyFadesToBlue) {
 }
 
 TEST_F(GreetingsRun, SpaceDuringTheFadeInFadesOutFromTheCurrentLevel) {
-    type("0.5:1,2.5:space");
+    type("0.5:1,2.5:space,2.9:space");  // a second Space during the fade-out changes nothing
     run();
     expect_fade_out_to_the_end(passes(), greetings.uploads);
     // Up by one per frame, then down by one per frame: no jump in either direction.
@@ -120,6 +120,7 @@ TEST_F(GreetingsRun, SpaceDuringTheFadeInFadesOutFromTheCurrentLevel) {
     }
     EXPECT_GT(top, 10);
     EXPECT_LT(top, 63);
+    EXPECT_GT(ticks_to_seconds(passes().back().when), 2.9);
     expect_text_greys_throughout(passes());
 }
 
