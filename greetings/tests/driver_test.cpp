@@ -10,6 +10,9 @@ struct TitleKeyCase {
     const char* key;
     bool key_2;
 };
+void PrintTo(const TitleKeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TitleKey : public GreetingsRun, public testing::WithParamInterface<TitleKeyCase> {};
 

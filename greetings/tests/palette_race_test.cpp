@@ -10,6 +10,9 @@ struct RaceCase {
     size_t pass;  // the pass whose palette_step leaves `handled` for `next`
     PaletteState handled, next;
 };
+void PrintTo(const RaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PaletteRace : public testing::TestWithParam<RaceCase> {};
 

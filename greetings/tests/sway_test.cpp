@@ -20,6 +20,9 @@ struct FirstSwayCase {
     const char* script;
     uint8_t start_row, first_index, first_row, max_row;
 };
+void PrintTo(const FirstSwayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FirstSway : public GreetingsRun, public testing::WithParamInterface<FirstSwayCase> {};
 
