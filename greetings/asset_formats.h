@@ -39,4 +39,11 @@ constexpr size_t SCROLL_TEXT_LEADING_SPACES = 21;
 constexpr uint8_t SCROLL_TEXT_END_MARKER = 0xFF;
 constexpr size_t SCROLL_TEXT_SIZE = SCROLL_TEXT_LENGTH + 1;
 
+// Effect tables. The initial working and target palettes: PALETTE_SIZE bytes each. A CRTC table:
+// (register index, value) pairs in the order they are written. The sway sine: one byte per
+// step of the 256-step circle.
+constexpr size_t CRTC_TABLE_PAIRS = 17;
+constexpr size_t CRTC_TABLE_SIZE = CRTC_TABLE_PAIRS * 2;
+constexpr size_t SWAY_SINE_SIZE = 256;
+
 }  // namespace retrace::greetings_format

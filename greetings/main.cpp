@@ -1,0 +1,6 @@
+#include "greetings/greetings.h"
+#include "platform/host/host_main.h"
+
+int main(int argc, char** argv) {
+    return retrace::host_main({"greetings", "GREETING.EXE", &retrace::run_greetings}, argc, argv);
+}
