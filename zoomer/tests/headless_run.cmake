@@ -1,6 +1,7 @@
 # Runs the zoomer executable as a user would: headless, Space at 3 s, a shot at 2 s and the
 # run report. Expects status 0 and a report of a clean end with the key left for DOS.
 #   cmake -DZOOMER=path/to/zoomer -DOUT=dir -P headless_run.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/run_report_check.cmake)
 file(MAKE_DIRECTORY ${OUT})
 file(REMOVE ${OUT}/a.png ${OUT}/r.json)
 execute_process(
@@ -11,17 +12,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "zoomer exited with status ${status}: ${errors}")
 endif()
 
-file(READ ${OUT}/r.json report)
-foreach(check "exit=terminated" "video_mode=3" "timer_divisor=0" "vectors_restored=ON"
-              "bios_keys= ")
-  string(REPLACE "=" ";" pair "${check}")
-  list(GET pair 0 field)
-  list(GET pair 1 wanted)
-  string(JSON actual GET "${report}" ${field})
-  if(NOT actual STREQUAL wanted)
-    message(FATAL_ERROR "report field ${field} is '${actual}', not '${wanted}':\n${report}")
-  endif()
-endforeach()
+check_run_report(${OUT}/r.json "exit=terminated" "video_mode=3" "timer_divisor=0"
+                 "vectors_restored=ON" "bios_keys= ")
 
 if(NOT EXISTS ${OUT}/a.png)
   message(FATAL_ERROR "the shot at 2 s was not written")
