@@ -11,7 +11,10 @@ file(GLOB finale_program_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_D
 list(FILTER finale_program_test_sources EXCLUDE REGEX "/(lzhuf|archive)_[^/]*$")
 add_executable(finale_program_tests ${finale_program_test_sources})
 target_link_libraries(finale_program_tests PRIVATE finale_program retrace_host GTest::gtest_main)
+# The driver's tests start the program from its program file, as DOS would.
+add_dependencies(finale_program_tests finale)
 target_compile_definitions(finale_program_tests PRIVATE
+  FINALE_PROGRAM_FILE="${CMAKE_CURRENT_BINARY_DIR}/finale"
   FINALE_MODULE_ASSET="${PROJECT_SOURCE_DIR}/assets/finale.stm")
 gtest_discover_tests(finale_program_tests)
 

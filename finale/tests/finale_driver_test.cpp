@@ -47,7 +47,18 @@ class MachineWatch : public MachineObserver {
     Machine& machine_;
 };
 
-// The whole program with a key script, over whatever the archive delivers.
+std::vector<uint8_t> read_file(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::vector<uint8_t>& finale_program_file() {
+    static const std::vector<uint8_t> bytes = read_file(FINALE_PROGRAM_FILE);
+    return bytes;
+}
+
+// The whole program with a key script, started from the finale program file, so over whatever
+// its archive delivers.
 class FinaleRun : public testing::Test {
   protected:
     void run(const std::string& keys) {
@@ -67,7 +78,8 @@ class FinaleRun : public testing::Test {
         return 2 * (ClosingEffect::EFFECT_STEPS - e.lines_left) + (e.half_frame == 0 ? 1 : 0);
     }
 
-    Machine machine;
+    Machine machine{
+        MachineConfig{.program_dos_name = "FINALE.EXE", .program_file = finale_program_file()}};
     MachineWatch watch{machine};
     std::unique_ptr<Finale> finale = std::make_unique<Finale>(machine);
 };
@@ -85,9 +97,9 @@ struct AnswerCase {
 
 class Answer : public FinaleRun, public testing::WithParamInterface<AnswerCase> {};
 
-// Escape at 2 s ends each run early; the music decision is made by then.
+// Escape at 12 s ends each run early, well after the data is loaded.
 TEST_P(Answer, OnlyYesStartsTheMusic) {
-    run(std::string(GetParam().keys) + ",2:esc");
+    run(std::string(GetParam().keys) + ",12:esc");
     EXPECT_EQ(finale->music_enabled, GetParam().music ? 1 : 0);
     if (GetParam().music) {
         EXPECT_GT(watch.sound_bytes, 0u);
@@ -136,10 +148,9 @@ TEST_F(FinaleRun, EscapeEndsTheRunAfterTheFrameInProgressBeforeTheFade) {
 }
 
 TEST(FinaleModuleBuffer, HoldsTheModuleTheArchiveCarries) {
-    std::ifstream module(FINALE_MODULE_ASSET, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(module), {}};
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_LE(bytes.size(), Finale::MODULE_BUFFER_SIZE);
+    const std::vector<uint8_t> module = read_file(FINALE_MODULE_ASSET);
+    ASSERT_FALSE(module.empty());
+    EXPECT_LE(module.size(), Finale::MODULE_BUFFER_SIZE);
 }
 
 }  // namespace
