@@ -91,6 +91,7 @@ TEST_F(FinaleRun, AsksTheQuestionOnTheTextScreen) {
 }
 
 struct AnswerCase {
+    const char* name;
     const char* keys;
     bool music;
 };
@@ -112,10 +113,15 @@ TEST_P(Answer, OnlyYesStartsTheMusic) {
     expect_machine_put_back();
 }
 
+// F1 is an extended key, which DOS reads as 0.
 INSTANTIATE_TEST_SUITE_P(Keys, Answer,
-                         testing::Values(AnswerCase{"0.5:y", true}, AnswerCase{"0.5:Y", true},
-                                         AnswerCase{"0.5:enter", false}, AnswerCase{"0.5:n", false},
-                                         AnswerCase{"0.5:7", false}, AnswerCase{"0.5:f1", false}));
+                         testing::Values(AnswerCase{"y", "0.5:y", true},
+                                         AnswerCase{"capital_Y", "0.5:Y", true},
+                                         AnswerCase{"enter", "0.5:enter", false},
+                                         AnswerCase{"n", "0.5:n", false},
+                                         AnswerCase{"digit", "0.5:7", false},
+                                         AnswerCase{"extended_key", "0.5:f1", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Keys typed with the answer reach the BIOS before the program takes over the keyboard: the
 // program reads only the first, and the rest, Escape included, wait there for DOS.
