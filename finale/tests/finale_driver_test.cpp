@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -151,6 +152,17 @@ TEST_F(FinaleRun, EscapeEndsTheRunAfterTheFrameInProgressBeforeTheFade) {
     EXPECT_GT(finale->effect.lines_left, ClosingEffect::FADE_STEPS);
     EXPECT_EQ(machine.bios().buffered_keys(), 0u);
     expect_machine_put_back();
+}
+
+// The fills come after the extraction: the picture's first ten rows show as paper whatever
+// they hold.
+TEST_F(FinaleRun, MarginPictureTopAndTrailerArePaperAfterLoading) {
+    std::fill(finale->effect.canvas.begin(), finale->effect.canvas.end(), 0xAA);
+    run("0.5:n,12:esc");
+    const auto& canvas = finale->effect.canvas;
+    const auto paper = [](uint8_t c) { return c == ClosingEffect::PAPER_COLOUR; };
+    EXPECT_TRUE(std::all_of(canvas.begin(), canvas.begin() + 70 * 320, paper));
+    EXPECT_TRUE(std::all_of(canvas.begin() + 1060 * 320, canvas.end(), paper));
 }
 
 TEST(FinaleModuleBuffer, HoldsTheModuleTheArchiveCarries) {
