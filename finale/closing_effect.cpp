@@ -21,7 +21,7 @@ void ClosingEffect::effect_frame() {
     machine_.vram_copy_bytes(reveal_offset, canvas_row(effect_line), ROW_BYTES);
     draw_reflection();
     ++effect_line;
-    display_start += ROW_BYTES / 4;
+    display_start += ROW_BYTES / 4;  // the CRTC start address counts 4-byte units
     reveal_offset += ROW_BYTES;
 }
 
@@ -37,7 +37,8 @@ void ClosingEffect::draw_reflection() {
             machine_.vram_fill(d, PAPER_COLOUR, k);
             d += k;
         }
-        // The byte after the wedge keeps the paper colour of earlier frames.
+        // The byte after the wedge keeps the paper colour that earlier frames' wedges left
+        // there (pinned frame by frame by EveryFrameShowsTheNewLineAtRow170AndItsReflectionBelow).
         ++d;
     }
 }

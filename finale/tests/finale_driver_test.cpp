@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ struct AnswerCase {
     const char* keys;
     bool music;
 };
+
+void PrintTo(const AnswerCase& answer, std::ostream* out) {
+    *out << answer.keys;
+}
 
 class Answer : public FinaleRun, public testing::WithParamInterface<AnswerCase> {};
 
