@@ -10,7 +10,6 @@
 namespace retrace::pcxgen {
 namespace {
 
-constexpr size_t COLOURS = 256;
 constexpr int REFINEMENT_ROUNDS = 8;
 
 using Colour = std::array<int, 3>;
@@ -103,14 +102,14 @@ size_t nearest(const Colour& colour, const std::vector<std::array<double, 3>>& p
 
 }  // namespace
 
-pcx::Picture quantize(std::span<const Rgb> image) {
+IndexedColours reduce_colours(std::span<const Rgb> image, size_t colours) {
     std::map<Colour, uint32_t> histogram;
     for (const Rgb& rgb : image) ++histogram[to_colour(rgb)];
     std::vector<Entry> entries;
     for (const auto& [colour, count] : histogram) entries.push_back({colour, count});
 
     std::vector<Box> boxes{make_box(entries)};
-    while (boxes.size() < COLOURS) {
+    while (boxes.size() < colours) {
         const auto worst =
             std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
                 return a.entries.size() < 2 || (b.entries.size() >= 2 && a.error < b.error);
@@ -142,16 +141,27 @@ pcx::Picture quantize(std::span<const Rgb> image) {
     std::stable_sort(palette.begin(), palette.end(),
                      [&](const auto& a, const auto& b) { return luminance(a) < luminance(b); });
 
-    pcx::Picture picture;
-    for (size_t i = 0; i < palette.size(); ++i) {
-        for (int c = 0; c < 3; ++c) {
-            picture.palette[i * 3 + c] = static_cast<uint8_t>(palette[i][c] + 0.5);
-        }
+    IndexedColours result;
+    for (const std::array<double, 3>& colour : palette) {
+        result.palette.push_back({static_cast<uint8_t>(colour[0] + 0.5),
+                                  static_cast<uint8_t>(colour[1] + 0.5),
+                                  static_cast<uint8_t>(colour[2] + 0.5)});
     }
     std::map<Colour, uint8_t> index_of;
     for (const Entry& e : entries)
         index_of[e.colour] = static_cast<uint8_t>(nearest(e.colour, palette));
-    for (size_t i = 0; i < image.size(); ++i) picture.pixels[i] = index_of[to_colour(image[i])];
+    result.pixels.reserve(image.size());
+    for (const Rgb& rgb : image) result.pixels.push_back(index_of[to_colour(rgb)]);
+    return result;
+}
+
+pcx::Picture quantize(std::span<const Rgb> image) {
+    const IndexedColours reduced = reduce_colours(image, 256);
+    pcx::Picture picture;
+    std::copy(reduced.pixels.begin(), reduced.pixels.end(), picture.pixels.begin());
+    for (size_t i = 0; i < reduced.palette.size(); ++i) {
+        std::copy(reduced.palette[i].begin(), reduced.palette[i].end(), &picture.palette[i * 3]);
+    }
     return picture;
 }
 

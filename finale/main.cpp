@@ -1,0 +1,6 @@
+#include "finale/finale.h"
+#include "platform/host/host_main.h"
+
+int main(int argc, char** argv) {
+    return retrace::host_main({"finale", "FINALE.EXE", &retrace::run_finale}, argc, argv);
+}
