@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 #include "tools/pcxgen/scene_math.h"
 
 namespace retrace::pcxgen {
