@@ -127,8 +127,7 @@ void Vga::write_port(uint16_t port, uint8_t value) {
             dac_write_index_ = value * 3;
             return;
         case DAC_DATA:
-            dac_[dac_write_index_] = value & 0x3F;
-            dac_write_index_ = (dac_write_index_ + 1) % DAC_COMPONENTS;
+            write_dac_component(value);
             return;
         case GRAPHICS_INDEX:
             graphics_index_ = value & 0x0F;
