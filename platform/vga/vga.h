@@ -57,10 +57,11 @@ class Vga : public PortDevice {
     // disabled (outside the displayed part of the line or frame).
     uint8_t input_status_1(Tick t) const;
 
-    // Renders what the monitor shows with the current registers and memory. The colours are
-    // the DAC's as each line was drawn: a DAC write made while the frame is on display takes
-    // effect from the scan line the beam was on, one made after the last displayed line from
-    // the next frame's first line.
+    // Renders the frame on display from the current registers and memory, with the start
+    // address as the frame's top took it (a change shows from the next frame) and the colours
+    // the DAC gave each line: a DAC write made while the frame is on display takes effect from
+    // the scan line the beam was on, one made after the last displayed line from the next
+    // frame's first line.
     void scan_out(Frame& frame) const;
 
     // State for tests and the machine audit.
@@ -95,12 +96,17 @@ class Vga : public PortDevice {
         uint16_t component;
         uint8_t value;
     };
-    // The DAC as the frame on display began, and the writes since, in the order made.
-    struct FrameDac {
-        const std::array<uint8_t, 768>& at_top;
-        std::span<const DacWrite> writes;
+    // What the frame on display took at its top, and the DAC writes made since, in order.
+    struct FrameTop {
+        uint16_t start_address;
+        const std::array<uint8_t, 768>& dac;
+        std::span<const DacWrite> dac_writes;
     };
-    FrameDac frame_dac() const;
+    FrameTop frame_top() const;
+    // Before the first change in a frame to what the scan-out takes at the frame's top, keeps
+    // those values as the frame began.
+    void keep_frame_top();
+    uint64_t frame_at(Tick t) const { return dots_since_epoch(t) / timing_.frame_dots; }
     std::array<std::array<uint8_t, 3>, 16> text_colours(const std::array<uint8_t, 768>& dac) const;
 
     Scheduler& scheduler_;
@@ -119,8 +125,9 @@ class Vga : public PortDevice {
     bool attribute_flip_flop_ = false;
     uint16_t dac_write_index_ = 0;  // entry * 3 + component
     uint16_t dac_read_index_ = 0;
-    // The frame (counted from the timing epoch) that the DAC writes below belong to.
-    uint64_t dac_frame_ = NO_FRAME;
+    // The frame (counted from the timing epoch) that the values below belong to.
+    uint64_t kept_frame_ = NO_FRAME;
+    uint16_t start_address_at_frame_top_ = 0;
     std::array<uint8_t, 768> dac_at_frame_top_{};
     std::vector<DacWrite> dac_writes_;
     Tick timing_epoch_ = 0;  // the beam was at the top-left of the frame at this tick

@@ -27,6 +27,8 @@ constexpr uint8_t CRTC_OVERFLOW = 0x07;
 constexpr uint8_t CRTC_LINE_COMPARE_BIT_8 = 0x10;
 constexpr uint8_t CRTC_RETRACE_END = 0x11;
 constexpr uint8_t CRTC_PROTECT = 0x80;
+constexpr uint8_t CRTC_START_ADDRESS_HIGH = 0x0C;
+constexpr uint8_t CRTC_START_ADDRESS_LOW = 0x0D;
 constexpr uint16_t DAC_COMPONENTS = 768;
 
 // The bits of a CRTC register that move the beam timing or the display and retrace lines.
@@ -147,6 +149,7 @@ void Vga::write_port(uint16_t port, uint8_t value) {
 }
 
 void Vga::write_crtc_register(uint8_t index, uint8_t value) {
+    if (index == CRTC_START_ADDRESS_HIGH || index == CRTC_START_ADDRESS_LOW) keep_frame_top();
     uint8_t& reg = crtc_[index];
     const uint8_t old = reg;
     if ((crtc_[CRTC_RETRACE_END] & CRTC_PROTECT) && index <= CRTC_OVERFLOW) {

@@ -89,9 +89,9 @@ void Vga::scan_out_graphics(Frame& frame) const {
     const int quads = crtc_[CRTC_DISPLAY_END] + 1;
     shape_frame(frame, quads * PIXELS_PER_CHAR_256_COLOURS, height);
 
-    const FrameDac dac = frame_dac();
+    const FrameTop top = frame_top();
     std::array<uint8_t, 768> rgb;
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = expand_component(dac.at_top[i]);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = expand_component(top.dac[i]);
     size_t next_write = 0;
 
     // Doubleword addressing reaches 16 K offsets per plane: 64 KB of chain-4 CPU addresses.
@@ -99,10 +99,10 @@ void Vga::scan_out_graphics(Frame& frame) const {
     const uint32_t row_stride = crtc_[CRTC_OFFSET] * 2u;
     uint8_t* out = frame.rgb.data();
     for (int y = 0; y < height; ++y) {
-        replay_dac_writes(dac.writes, next_write, rows[y].line, [&rgb](const DacWrite& write) {
+        replay_dac_writes(top.dac_writes, next_write, rows[y].line, [&rgb](const DacWrite& write) {
             rgb[write.component] = expand_component(write.value);
         });
-        const uint32_t row_start = start_address() + rows[y].memory_row * row_stride;
+        const uint32_t row_start = top.start_address + rows[y].memory_row * row_stride;
         for (int q = 0; q < quads; ++q) {
             const uint32_t offset = (row_start + q) & wrap;
             for (int plane = 0; plane < 4; ++plane, out += 3) {
@@ -139,8 +139,8 @@ void Vga::scan_out_text(Frame& frame) const {
     shape_frame(frame, columns * cell_width, height);
 
     const uint8_t mode_control = attribute_[ATTR_MODE_CONTROL];
-    const FrameDac shown = frame_dac();
-    std::array<uint8_t, 768> dac = shown.at_top;
+    const FrameTop top = frame_top();
+    std::array<uint8_t, 768> dac = top.dac;
     std::array<std::array<uint8_t, 3>, 16> colours = text_colours(dac);
     size_t next_write = 0;
     const uint8_t background_mask = (mode_control & MODE_BLINK) ? 0x07 : 0x0F;
@@ -150,11 +150,11 @@ void Vga::scan_out_text(Frame& frame) const {
     uint8_t* out = frame.rgb.data();
     for (int y = 0; y < height; ++y) {
         if (replay_dac_writes(
-                shown.writes, next_write, rows[y].line,
+                top.dac_writes, next_write, rows[y].line,
                 [&dac](const DacWrite& write) { dac[write.component] = write.value; })) {
             colours = text_colours(dac);
         }
-        const uint32_t row_start = start_address() + rows[y].memory_row * row_stride;
+        const uint32_t row_start = top.start_address + rows[y].memory_row * row_stride;
         const uint8_t row_scan = rows[y].row_scan;
         for (int column = 0; column < columns; ++column) {
             const uint16_t cell = static_cast<uint16_t>(row_start + column);

@@ -1,4 +1,5 @@
-// DAC writes made while a frame is on display show from the scan line the beam was on.
+// What a frame takes at its top: the start address once, the DAC as the beam meets it, so
+// that DAC writes made while a frame is on display show from the scan line the beam was on.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -49,7 +50,7 @@ constexpr Rgb RED_8 = {255, 0, 0};
 // Entry 0 (every pixel of a cleared mode 0x13 screen, the background of a blank text screen)
 // turns red on one scan line; the rows drawn from that line on are red, those above black,
 // and the frame after is red throughout.
-TEST(VgaRaster, DacWriteShowsFromTheBeamLineOn) {
+TEST(VgaFrameTop, DacWriteShowsFromTheBeamLineOn) {
     struct Case {
         uint8_t mode;
         uint32_t line;  // scan line of the write
@@ -79,7 +80,7 @@ TEST(VgaRaster, DacWriteShowsFromTheBeamLineOn) {
 
 // The loading flicker: colour 0 red, then black again a few lines later, leaves a thin red
 // band across the text screen; many such pairs in one frame each leave their own.
-TEST(VgaRaster, RedThenBlackDrawsABandForEachPair) {
+TEST(VgaFrameTop, RedThenBlackDrawsABandForEachPair) {
     Machine machine;
     Vga& vga = machine.vga();
     vga.set_mode(0x03);
@@ -97,6 +98,34 @@ TEST(VgaRaster, RedThenBlackDrawsABandForEachPair) {
         for (const auto& [red, black] : bands) in_band |= y >= red && y < black;
         ASSERT_EQ(rows[y], in_band ? RED_8 : BLACK_8) << "row " << y;
     }
+}
+
+// The start address shows whole frames: a write while a frame is shown, or in its blanking,
+// takes effect at the next frame's top.
+TEST(VgaFrameTop, StartAddressIsTakenOnceAFrameBeforeItsFirstLine) {
+    Machine machine;
+    Vga& vga = machine.vga();
+    set_patterned_mode_13(vga);
+    const auto start_shown = [&vga] {
+        Frame frame;
+        vga.scan_out(frame);
+        return dac_entry_at(frame, 0, 0);
+    };
+    const auto set_start = [&vga](uint16_t start) {
+        write_indexed(vga, CRTC, 0x0C, start >> 8);
+        write_indexed(vga, CRTC, 0x0D, start & 0xFF);
+    };
+    machine.advance_to(tick_of_line(vga, 1, 100));
+    set_start(0x0100);
+    machine.advance_to(tick_of_line(vga, 1, 300));
+    EXPECT_EQ(start_shown(), pattern(0)) << "written during the display";
+    machine.advance_to(tick_of_line(vga, 2, 0));
+    EXPECT_EQ(start_shown(), pattern(0x0400));
+    machine.advance_to(tick_of_line(vga, 2, 420));
+    set_start(0x0200);
+    EXPECT_EQ(start_shown(), pattern(0x0400)) << "written during the retrace";
+    machine.advance_to(tick_of_line(vga, 3, 10));
+    EXPECT_EQ(start_shown(), pattern(0x0800));
 }
 
 }  // namespace
