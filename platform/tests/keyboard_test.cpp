@@ -76,6 +76,7 @@ TEST(Keyboard, ReadKeyWaitsUntilTheKeyArrives) {
 
 TEST(Keyboard, ReadKeyTakesTheKeyByIrq1EvenWhenTheCallerHadInterruptsOff) {
     Machine machine;
+    machine.set_deadline(MASTER_HZ);  // a wait that never sees the key fails instead of hanging
     type_character(machine, 300 * MS, 'n');
     machine.cli();
     EXPECT_EQ(machine.bios().read_key() & 0xFF, 'n');
