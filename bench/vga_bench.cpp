@@ -35,6 +35,21 @@ void BM_ScanOutMode13(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanOutMode13);
 
+// A frame during which the program rewrote a DAC entry 4000 times (a loading flicker): the
+// scan-out replays every write.
+void BM_ScanOutMode13With4000DacWrites(benchmark::State& state) {
+    Scheduler scheduler;
+    Vga vga(scheduler);
+    vga.set_mode(0x13);
+    fill_video_memory(vga);
+    for (int write = 0; write < 1000; ++write) {
+        vga.write_port(vga_testing::DAC_WRITE_INDEX, 0);
+        for (uint8_t component : {63, 0, 0, 0}) vga.write_port(vga_testing::DAC_DATA, component);
+    }
+    measure_scan_out(state, vga);
+}
+BENCHMARK(BM_ScanOutMode13With4000DacWrites);
+
 void BM_ScanOutTweaked360x570(benchmark::State& state) {
     Scheduler scheduler;
     Vga vga(scheduler);

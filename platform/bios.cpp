@@ -77,7 +77,12 @@ bool Bios::store_key(uint16_t key) {
 
 uint16_t Bios::read_key() {
     machine_.advance(machine_.profile().interrupt_entry);
+    // The service waits with interrupts enabled, or IRQ1 could never bring the key; the
+    // caller's interrupt flag comes back with the IRET.
+    const bool caller_flag = machine_.interrupt_flag();
+    machine_.sti();
     while (key_count_ == 0) machine_.idle();
+    if (!caller_flag) machine_.cli();
     const uint16_t key = key_buffer_[key_head_];
     key_head_ = (key_head_ + 1) % KEY_BUFFER_SIZE;
     --key_count_;

@@ -46,6 +46,18 @@ void Machine::idle() {
     advance_to(next == NEVER ? now() + 1 : next);
 }
 
+void Machine::skip_polling_reads(Tick ready) {
+    const Tick now = scheduler_.now_;
+    const Tick read = config_.profile.port_byte_access;
+    if (ready <= now || read == 0) return;
+    // Reads begin at now, now + read, ...: those beginning before `ready` see the condition
+    // unmet, and those ending before the next event are undisturbed.
+    const Tick unmet = (ready - now - 1) / read + 1;
+    const Tick next = scheduler_.next_due_;
+    const Tick undisturbed = next == NEVER ? unmet : next > now ? (next - now - 1) / read : 0;
+    advance_to(now + std::min(unmet, undisturbed) * read);
+}
+
 void Machine::fire_due_events() {
     while (scheduler_.next_due_ <= scheduler_.now_) {
         // Earliest first; the enumeration order breaks ties.

@@ -76,6 +76,12 @@ class Machine {
     }
     // Jumps to the next timed event (a blocking wait that nothing can end sooner).
     void idle();
+    // Fast-forwards a loop that polls a port until a condition that holds from tick `ready`
+    // on: skips the whole reads (one port access each) that begin before `ready` and during
+    // which no timed event falls due. The loop's next real read then comes at the tick, and
+    // sees the state, that reading port by port would give; an event could run a handler that
+    // changes the condition or delays the reads, so reads around events stay real.
+    void skip_polling_reads(Tick ready);
     void busy_loop(uint32_t iterations);
     void cpu_cycles(uint32_t cycles);
     const MachineProfile& profile() const { return config_.profile; }

@@ -57,9 +57,9 @@ void dsp_write(Machine& machine, uint8_t value) {
 }
 
 void dsp_wait_write_buffer(Machine& machine) {
-    // Polls like the real loop, but jumps straight to the moment the buffer frees.
-    while (machine.in8(DSP_WRITE) & 0x80) {
-        machine.advance_to(machine.sound_blaster().write_buffer_free_at());
+    for (;;) {
+        machine.skip_polling_reads(machine.sound_blaster().write_buffer_free_at());
+        if (!(machine.in8(DSP_WRITE) & 0x80)) return;
     }
 }
 

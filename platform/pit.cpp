@@ -15,7 +15,10 @@ uint8_t Pit::read_port(uint16_t) {
 void Pit::write_port(uint16_t port, uint8_t value) {
     if (port == 0x43) {
         // Only channel 0 drives anything here; the other channels' control words are ignored.
-        if ((value >> 6) == 0) {
+        // Access bits 00 are the counter-latch command: it freezes the count for reading and
+        // leaves the mode, the access order and the divisor as they were.
+        const bool counter_latch = ((value >> 4) & 3) == 0;
+        if ((value >> 6) == 0 && !counter_latch) {
             control_ = value;
             expecting_high_ = false;
         }

@@ -13,12 +13,23 @@ constexpr uint16_t INPUT_STATUS_1 = 0x3DA;
 constexpr uint8_t VERTICAL_RETRACE_BIT = 0x08;
 constexpr uint8_t DISPLAY_DISABLED_BIT = 0x01;
 
-// Polls input status 1 until `bit` is set, jumping over the reads that would see it clear.
+// The first tick from which a read of input status 1 finds the vertical retrace bit set.
+Tick vertical_retrace_seen_from(const Machine& machine) {
+    const Vga& vga = machine.vga();
+    const Tick now = machine.now();
+    // With monochrome addresses the port is unmapped and reads 0xFF.
+    if (!(vga.misc_output() & 1) || vga.in_vertical_retrace(now)) return now;
+    return vga.next_vertical_retrace(now);
+}
+
+// Polls input status 1 until `bit` is set. The retrace wait skips the reads that would see
+// the bit clear; the display-disabled wait that follows it is a few reads at most.
 void wait_for_status(Machine& machine, uint8_t bit) {
-    while (!(machine.in8(INPUT_STATUS_1) & bit)) {
+    for (;;) {
         if (bit == VERTICAL_RETRACE_BIT) {
-            machine.advance_to(machine.vga().next_vertical_retrace(machine.now()));
+            machine.skip_polling_reads(vertical_retrace_seen_from(machine));
         }
+        if (machine.in8(INPUT_STATUS_1) & bit) return;
     }
 }
 

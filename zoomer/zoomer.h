@@ -9,7 +9,7 @@
 #include <span>
 
 #include "platform/machine.h"
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 
 namespace retrace {
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,9 +58,78 @@ TEST_F(VirtualDrive, HoldsNothingButTheProgramFile) {
     EXPECT_TRUE(dos.open_file("FINALE.EXE", 1).carry);  // no writing
 }
 
-TEST_F(VirtualDrive, DeleteRemovesOnlyFromTheVirtualDrive) {
+// A program file of several megabytes, each byte telling its offset apart from its
+// neighbours', from those 64 KB away and from those in other 8192-byte blocks.
+std::vector<uint8_t> large_program_file() {
+    std::vector<uint8_t> contents(3'000'017);
+    for (size_t i = 0; i < contents.size(); ++i) {
+        contents[i] = static_cast<uint8_t>(i * 7 + (i >> 13) * 3 + (i >> 16));
+    }
+    return contents;
+}
+
+TEST(Dos, SeeksAndReadsAnywhereInAMultiMegabyteProgramFile) {
+    const std::vector<uint8_t> contents = large_program_file();
+    MachineConfig config;
+    config.program_dos_name = "FINALE.EXE";
+    config.program_file = contents;
+    Machine machine(config);
     Dos& dos = machine.dos();
-    EXPECT_EQ(dos.delete_file("scanner.tmp").value, Dos::ERROR_FILE_NOT_FOUND);
+    const auto handle = static_cast<uint16_t>(dos.open_file("FINALE.EXE", 0).value);
+
+    struct Read {
+        uint32_t offset;
+        uint16_t count;
+        uint32_t expected;
+    };
+    const uint32_t size = static_cast<uint32_t>(contents.size());
+    for (const Read& r : {Read{0xFFFD, 8, 8},                // across 64 KB
+                          Read{5 * 8192 - 100, 300, 300},    // across a block
+                          Read{2'500'000, 60'000, 60'000},   // deep, many blocks
+                          Read{size - 1000, 4000, 1000},     // short at the end
+                          Read{size, 10, 0},                 // at the end
+                          Read{size + 5'000'000, 10, 0}}) {  // past the end
+        std::vector<uint8_t> buffer(r.count + 1u, 0xEE);
+        ASSERT_FALSE(dos.seek_from_start(handle, r.offset).carry);
+        const DosResult read = dos.read_file(handle, buffer.data(), r.count);
+        ASSERT_FALSE(read.carry);
+        ASSERT_EQ(read.value, r.expected) << r.offset;
+        EXPECT_TRUE(
+            std::equal(buffer.begin(), buffer.begin() + r.expected, contents.begin() + r.offset))
+            << r.offset;
+        EXPECT_EQ(buffer[r.expected], 0xEE) << "written beyond the bytes read at " << r.offset;
+    }
+
+    // Reads one after the other carry the position across 64 KB and beyond.
+    ASSERT_FALSE(dos.seek_from_start(handle, 65'000).carry);
+    std::vector<uint8_t> buffer(60'000);
+    for (uint32_t offset = 65'000; offset < 365'000; offset += 60'000) {
+        ASSERT_EQ(dos.read_file(handle, buffer.data(), 60'000).value, 60'000u);
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), contents.begin() + offset)) << offset;
+    }
+}
+
+// The drive is the machine's own: a file of the same name in the host's current directory
+// stays where it is.
+TEST_F(VirtualDrive, DeleteRemovesOnlyFromTheVirtualDrive) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path host_folder =
+        std::filesystem::temp_directory_path() /
+        ("retrace_dos_delete_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(host_folder);
+    for (const char* name : {"scanner.tmp", "SCANNER.TMP"}) {
+        std::ofstream(host_folder / name) << "host file";
+    }
+    std::filesystem::current_path(host_folder);
+    Dos& dos = machine.dos();
+    for (const char* name : {"scanner.tmp", "SCANNER.TMP", "C:\\scanner.tmp"}) {
+        EXPECT_EQ(dos.delete_file(name).value, Dos::ERROR_FILE_NOT_FOUND) << name;
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::exists(host_folder / "scanner.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(host_folder / "SCANNER.TMP"));
+    std::filesystem::remove_all(host_folder);
+
     EXPECT_FALSE(dos.delete_file("finale.exe").carry);
     EXPECT_FALSE(dos.file_exists("FINALE.EXE"));
     EXPECT_TRUE(dos.open_file("finale.exe", 0).carry);

@@ -74,6 +74,19 @@ TEST(Keyboard, ReadKeyWaitsUntilTheKeyArrives) {
     EXPECT_FALSE(machine.bios().peek_key().has_value());
 }
 
+TEST(Keyboard, ReadKeyTakesTheKeyByIrq1EvenWhenTheCallerHadInterruptsOff) {
+    Machine machine;
+    machine.set_deadline(MASTER_HZ);  // a wait that never sees the key fails instead of hanging
+    type_character(machine, 300 * MS, 'n');
+    machine.cli();
+    EXPECT_EQ(machine.bios().read_key() & 0xFF, 'n');
+    EXPECT_FALSE(machine.interrupt_flag());
+    machine.sti();
+    type_character(machine, 600 * MS, 'y');
+    EXPECT_EQ(machine.bios().read_key() & 0xFF, 'y');
+    EXPECT_TRUE(machine.interrupt_flag());
+}
+
 TEST(Keyboard, KeyWithoutCharacterIsBufferedButNotReportedAsText) {
     Machine machine;
     machine.keyboard().type(10 * MS, 0x3B);  // F1

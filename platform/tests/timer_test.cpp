@@ -52,5 +52,19 @@ TEST(Timer, BiosCountsTimeOfDayUntilTheVectorIsReplaced) {
     EXPECT_EQ(machine.bios().time_of_day_ticks(), 18u);
 }
 
+// Reading the count (control word 0x00 latches channel 0) must not stop the music's timer,
+// and the divisor bytes written afterwards still go low byte first, then high byte.
+TEST(Timer, CounterLatchKeepsModeAndDivisor) {
+    Machine machine;
+    program_timer(machine, 149);
+    const Tick next_edge = machine.scheduler().due(EventSource::TIMER);
+    machine.out8(0x43, 0x00);
+    EXPECT_EQ(machine.pit().divisor(), 149);
+    EXPECT_EQ(machine.scheduler().due(EventSource::TIMER), next_edge);
+    machine.out8(0x40, 0x34);
+    machine.out8(0x40, 0x12);
+    EXPECT_EQ(machine.pit().divisor(), 0x1234);
+}
+
 }  // namespace
 }  // namespace retrace

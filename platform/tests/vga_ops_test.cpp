@@ -19,12 +19,14 @@ TEST(WaitVretrace, ReturnsAtOnceInsideARetraceElseAtTheStartOfTheNext) {
     ASSERT_EQ(observer.retraces.size(), 1u);
     const Tick retrace_start = observer.retraces[0];
     EXPECT_TRUE(machine.vga().in_vertical_retrace(machine.now()));
-    // Two status reads: one that sees the retrace bit, one that sees the display disabled.
-    EXPECT_EQ(machine.now(), retrace_start + 2 * machine.profile().port_byte_access);
+    // The first read that begins in the retrace sees it, one more sees the display disabled.
+    const Tick read = machine.profile().port_byte_access;
+    EXPECT_GE(machine.now(), retrace_start + 2 * read);
+    EXPECT_LT(machine.now(), retrace_start + 3 * read);
 
     const Tick inside = machine.now();
     wait_vretrace(machine);  // inside the same retrace: returns after its two reads
-    EXPECT_EQ(machine.now(), inside + 2 * machine.profile().port_byte_access);
+    EXPECT_EQ(machine.now(), inside + 2 * read);
     EXPECT_EQ(observer.retraces.size(), 1u);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/port_device.h"
@@ -56,7 +57,11 @@ class Vga : public PortDevice {
     // disabled (outside the displayed part of the line or frame).
     uint8_t input_status_1(Tick t) const;
 
-    // Renders what the monitor shows with the current registers, memory and DAC.
+    // Renders the frame on display from the current registers and memory, with the start
+    // address as the frame's top took it (a change shows from the next frame) and the colours
+    // the DAC gave each line: a DAC write made while the frame is on display takes effect from
+    // the scan line the beam was on, one made after the last displayed line from the next
+    // frame's first line.
     void scan_out(Frame& frame) const;
 
     // State for tests and the machine audit.
@@ -70,6 +75,8 @@ class Vga : public PortDevice {
     uint8_t plane_byte(int plane, uint16_t offset) const { return planes_[plane][offset]; }
 
   private:
+    static constexpr uint64_t NO_FRAME = ~uint64_t{0};
+
     // Implementation state; see the vga_*.cpp files.
     void timing_changed();
     void write_crtc_register(uint8_t index, uint8_t value);
@@ -80,6 +87,27 @@ class Vga : public PortDevice {
     uint64_t dot_in_frame(Tick t) const { return dots_since_epoch(t) % timing_.frame_dots; }
     void scan_out_graphics(Frame& frame) const;
     void scan_out_text(Frame& frame) const;
+    void write_dac_component(uint8_t value);
+
+    // One DAC component written during a frame: the scan line the beam was on, counted from
+    // the frame's top, and the component's index (entry * 3 + red/green/blue).
+    struct DacWrite {
+        uint16_t line;
+        uint16_t component;
+        uint8_t value;
+    };
+    // What the frame on display took at its top, and the DAC writes made since, in order.
+    struct FrameTop {
+        uint16_t start_address;
+        const std::array<uint8_t, 768>& dac;
+        std::span<const DacWrite> dac_writes;
+    };
+    FrameTop frame_top() const;
+    // Before the first change in a frame to what the scan-out takes at the frame's top, keeps
+    // those values as the frame began.
+    void keep_frame_top();
+    uint64_t frame_at(Tick t) const { return dots_since_epoch(t) / timing_.frame_dots; }
+    std::array<std::array<uint8_t, 3>, 16> text_colours(const std::array<uint8_t, 768>& dac) const;
 
     Scheduler& scheduler_;
     uint8_t mode_ = 0x03;
@@ -97,6 +125,11 @@ class Vga : public PortDevice {
     bool attribute_flip_flop_ = false;
     uint16_t dac_write_index_ = 0;  // entry * 3 + component
     uint16_t dac_read_index_ = 0;
+    // The frame (counted from the timing epoch) that the values below belong to.
+    uint64_t kept_frame_ = NO_FRAME;
+    uint16_t start_address_at_frame_top_ = 0;
+    std::array<uint8_t, 768> dac_at_frame_top_{};
+    std::vector<DacWrite> dac_writes_;
     Tick timing_epoch_ = 0;  // the beam was at the top-left of the frame at this tick
     CrtcTiming timing_;      // follows the registers; recomputed by timing_changed()
 };

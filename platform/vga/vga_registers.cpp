@@ -27,6 +27,8 @@ constexpr uint8_t CRTC_OVERFLOW = 0x07;
 constexpr uint8_t CRTC_LINE_COMPARE_BIT_8 = 0x10;
 constexpr uint8_t CRTC_RETRACE_END = 0x11;
 constexpr uint8_t CRTC_PROTECT = 0x80;
+constexpr uint8_t CRTC_START_ADDRESS_HIGH = 0x0C;
+constexpr uint8_t CRTC_START_ADDRESS_LOW = 0x0D;
 constexpr uint16_t DAC_COMPONENTS = 768;
 
 // The bits of a CRTC register that move the beam timing or the display and retrace lines.
@@ -127,8 +129,7 @@ void Vga::write_port(uint16_t port, uint8_t value) {
             dac_write_index_ = value * 3;
             return;
         case DAC_DATA:
-            dac_[dac_write_index_] = value & 0x3F;
-            dac_write_index_ = (dac_write_index_ + 1) % DAC_COMPONENTS;
+            write_dac_component(value);
             return;
         case GRAPHICS_INDEX:
             graphics_index_ = value & 0x0F;
@@ -148,6 +149,7 @@ void Vga::write_port(uint16_t port, uint8_t value) {
 }
 
 void Vga::write_crtc_register(uint8_t index, uint8_t value) {
+    if (index == CRTC_START_ADDRESS_HIGH || index == CRTC_START_ADDRESS_LOW) keep_frame_top();
     uint8_t& reg = crtc_[index];
     const uint8_t old = reg;
     if ((crtc_[CRTC_RETRACE_END] & CRTC_PROTECT) && index <= CRTC_OVERFLOW) {

@@ -1,6 +1,7 @@
 // What the monitor shows: the displayed lines of one frame, in the order the beam draws them,
 // turned into RGB through the attribute controller (text) and the DAC.
 #include <cstring>
+#include <span>
 
 #include "platform/vga/vga.h"
 
@@ -23,8 +24,10 @@ constexpr int PIXELS_PER_CHAR_256_COLOURS = 4;
 constexpr int FONT_PLANE = 2;
 constexpr int FONT_GLYPH_STRIDE = 32;
 
-// One row of the picture: the memory row the CRTC fetches and the scan line within it.
+// One row of the picture: the scan line of the frame that draws it, the memory row the CRTC
+// fetches and the scan line within that row.
 struct ScanRow {
+    uint16_t line;
     uint16_t memory_row;
     uint8_t row_scan;
 };
@@ -43,7 +46,8 @@ int collect_rows(const CrtcTiming& timing, uint8_t max_scan_line, bool whole_row
         const uint32_t key = whole_rows ? row_line / lines_per_row : row_line;
         if (key == previous_key) continue;
         previous_key = key;
-        rows[count++] = {static_cast<uint16_t>(row_line / lines_per_row),
+        rows[count++] = {static_cast<uint16_t>(line),
+                         static_cast<uint16_t>(row_line / lines_per_row),
                          static_cast<uint8_t>(row_line % lines_per_row)};
     }
     return count;
@@ -51,6 +55,15 @@ int collect_rows(const CrtcTiming& timing, uint8_t max_scan_line, bool whole_row
 
 uint8_t expand_component(uint8_t six_bits) {
     return static_cast<uint8_t>(six_bits << 2 | six_bits >> 4);
+}
+
+// Hands `apply` each DAC write from `next` on that the beam made on or above `line`, and moves
+// `next` past them; true when there was one.
+template <class Write, class Apply>
+bool replay_dac_writes(std::span<const Write> writes, size_t& next, uint16_t line, Apply apply) {
+    const size_t first = next;
+    for (; next < writes.size() && writes[next].line <= line; ++next) apply(writes[next]);
+    return next != first;
 }
 
 void shape_frame(Frame& frame, int width, int height) {
@@ -76,15 +89,20 @@ void Vga::scan_out_graphics(Frame& frame) const {
     const int quads = crtc_[CRTC_DISPLAY_END] + 1;
     shape_frame(frame, quads * PIXELS_PER_CHAR_256_COLOURS, height);
 
+    const FrameTop top = frame_top();
     std::array<uint8_t, 768> rgb;
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = expand_component(dac_[i]);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = expand_component(top.dac[i]);
+    size_t next_write = 0;
 
     // Doubleword addressing reaches 16 K offsets per plane: 64 KB of chain-4 CPU addresses.
     const uint32_t wrap = (crtc_[CRTC_UNDERLINE_LOCATION] & UNDERLINE_DOUBLEWORD) ? 0x3FFF : 0xFFFF;
     const uint32_t row_stride = crtc_[CRTC_OFFSET] * 2u;
     uint8_t* out = frame.rgb.data();
     for (int y = 0; y < height; ++y) {
-        const uint32_t row_start = start_address() + rows[y].memory_row * row_stride;
+        replay_dac_writes(top.dac_writes, next_write, rows[y].line, [&rgb](const DacWrite& write) {
+            rgb[write.component] = expand_component(write.value);
+        });
+        const uint32_t row_start = top.start_address + rows[y].memory_row * row_stride;
         for (int q = 0; q < quads; ++q) {
             const uint32_t offset = (row_start + q) & wrap;
             for (int plane = 0; plane < 4; ++plane, out += 3) {
@@ -92,6 +110,23 @@ void Vga::scan_out_graphics(Frame& frame) const {
             }
         }
     }
+}
+
+// The sixteen text colours through the palette registers and the colour select into `dac`.
+std::array<std::array<uint8_t, 3>, 16> Vga::text_colours(
+    const std::array<uint8_t, 768>& dac) const {
+    const uint8_t mode_control = attribute_[ATTR_MODE_CONTROL];
+    const uint8_t colour_select = attribute_[ATTR_COLOUR_SELECT];
+    std::array<std::array<uint8_t, 3>, 16> colours;
+    for (int c = 0; c < 16; ++c) {
+        const uint8_t palette = attribute_[c & attribute_[ATTR_COLOUR_PLANE_ENABLE] & 0x0F];
+        const uint8_t bits_54 = (mode_control & MODE_PALETTE_BITS_54)
+                                    ? static_cast<uint8_t>((colour_select & 3) << 4)
+                                    : palette & 0x30;
+        const int index = (colour_select & 0x0C) << 4 | bits_54 | (palette & 0x0F);
+        for (int k = 0; k < 3; ++k) colours[c][k] = expand_component(dac[index * 3 + k]);
+    }
+    return colours;
 }
 
 // Text: character in plane 0, attribute in plane 1, glyphs in plane 2; foreground from the
@@ -104,23 +139,22 @@ void Vga::scan_out_text(Frame& frame) const {
     shape_frame(frame, columns * cell_width, height);
 
     const uint8_t mode_control = attribute_[ATTR_MODE_CONTROL];
-    const uint8_t colour_select = attribute_[ATTR_COLOUR_SELECT];
-    std::array<std::array<uint8_t, 3>, 16> colours;
-    for (int c = 0; c < 16; ++c) {
-        const uint8_t palette = attribute_[c & attribute_[ATTR_COLOUR_PLANE_ENABLE] & 0x0F];
-        const uint8_t bits_54 = (mode_control & MODE_PALETTE_BITS_54)
-                                    ? static_cast<uint8_t>((colour_select & 3) << 4)
-                                    : palette & 0x30;
-        const int index = (colour_select & 0x0C) << 4 | bits_54 | (palette & 0x0F);
-        for (int k = 0; k < 3; ++k) colours[c][k] = expand_component(dac_[index * 3 + k]);
-    }
+    const FrameTop top = frame_top();
+    std::array<uint8_t, 768> dac = top.dac;
+    std::array<std::array<uint8_t, 3>, 16> colours = text_colours(dac);
+    size_t next_write = 0;
     const uint8_t background_mask = (mode_control & MODE_BLINK) ? 0x07 : 0x0F;
     const bool line_graphics = mode_control & MODE_LINE_GRAPHICS;
 
     const uint32_t row_stride = crtc_[CRTC_OFFSET] * 2u;
     uint8_t* out = frame.rgb.data();
     for (int y = 0; y < height; ++y) {
-        const uint32_t row_start = start_address() + rows[y].memory_row * row_stride;
+        if (replay_dac_writes(
+                top.dac_writes, next_write, rows[y].line,
+                [&dac](const DacWrite& write) { dac[write.component] = write.value; })) {
+            colours = text_colours(dac);
+        }
+        const uint32_t row_start = top.start_address + rows[y].memory_row * row_stride;
         const uint8_t row_scan = rows[y].row_scan;
         for (int column = 0; column < columns; ++column) {
             const uint16_t cell = static_cast<uint16_t>(row_start + column);

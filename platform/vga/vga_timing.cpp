@@ -13,6 +13,7 @@ constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
 void Vga::timing_changed() {
     timing_ = CrtcTiming::from_registers(crtc_, sequencer_[1], misc_output_);
     timing_epoch_ = scheduler_.now();
+    kept_frame_ = NO_FRAME;  // frames are counted afresh from the new epoch
     scheduler_.set_due(EventSource::VERTICAL_RETRACE, next_vertical_retrace(timing_epoch_));
 }
 

@@ -10,6 +10,7 @@ namespace retrace {
 namespace {
 
 using testing::player_tables;
+using testing::PlayerOnMachine;
 using testing::started_engine;
 using testing::TestModule;
 
@@ -77,6 +78,30 @@ TEST(MixVoices, OneVoiceSampleBySample) {
     }
 }
 
+// The loop restart sets only the integer part: the fraction runs on, so the pitch stays
+// even across the restart.
+TEST(MixVoices, LoopRestartKeepsThePositionFraction) {
+    TestModule module(1);
+    module.sample(1, ramp());
+    PlayerEngine engine = started_engine(module);
+    set_voice(engine, 0, {9, 10, 4, 10, {2, 0x8000}});
+    engine.voices[0].position_fraction = 0xC000;
+    struct Expected {
+        int byte;
+        uint16_t fraction;
+    };
+    const Expected samples[] = {
+        {12, 0x4000},  // 9 + 2 + carry
+        {6, 0xC000},   // restart at 4 with fraction 0x4000, then + 2.5
+        {9, 0x4000},
+        {11, 0xC000},
+    };
+    for (const Expected& e : samples) {
+        EXPECT_EQ(engine.mix_voices(), 0x80 + e.byte);
+        EXPECT_EQ(engine.voices[0].position_fraction, e.fraction) << "after byte " << e.byte;
+    }
+}
+
 TEST(MixVoices, PositionWrapsAt16Bits) {
     TestModule module(1);
     module.sample(1, ramp());
@@ -121,12 +146,6 @@ TEST(MixVoices, BytesPastTheImageReadAsZero) {
     EXPECT_EQ(engine.mix_voices(), 0x80);
 }
 
-// Records every byte that reaches a DAC.
-struct SoundLog : MachineObserver {
-    void on_sound_byte(Tick, uint8_t value) override { bytes.push_back(value); }
-    std::vector<uint8_t> bytes;
-};
-
 // A module whose channel 1 plays the ramp, looping over bytes 8-15, from row 0.
 TestModule ramp_module() {
     TestModule module(1);
@@ -134,34 +153,15 @@ TestModule ramp_module() {
     return module;
 }
 
-MachineConfig fitted_with(SoundHardware sound) {
-    MachineConfig config;
-    config.sound = sound;
-    return config;
-}
-
-struct PlayerOnMachine {
-    explicit PlayerOnMachine(SoundHardware sound, const TestModule& module)
-        : machine(fitted_with(sound)), player(machine, player_tables(), module.bytes()) {
-        machine.set_observer(&log);
-        player.detect_sound_device();
-        player.set_mix_rate(MIX_RATE);
-        player.init_module();
-    }
-    Machine machine;
-    SoundLog log;
-    Player player;
-};
-
 TEST(DetectSoundDevice, ChoosesTheSoundBlasterWhenItsDspAnswers) {
     const TestModule module = ramp_module();
-    PlayerOnMachine sb(SoundHardware::SB_AND_COVOX, module);
+    PlayerOnMachine sb(SoundHardware::SB_AND_COVOX, module.bytes());
     EXPECT_EQ(sb.player.sound_output.port, 0x22C);
     EXPECT_TRUE(sb.player.sound_output.dsp_handshake);
     EXPECT_TRUE(sb.machine.sound_blaster().speaker_on());
 
     for (SoundHardware hardware : {SoundHardware::COVOX_ONLY, SoundHardware::NONE}) {
-        PlayerOnMachine covox(hardware, module);
+        PlayerOnMachine covox(hardware, module.bytes());
         EXPECT_EQ(covox.player.sound_output.port, 0x378);
         EXPECT_FALSE(covox.player.sound_output.dsp_handshake);
     }
@@ -170,7 +170,7 @@ TEST(DetectSoundDevice, ChoosesTheSoundBlasterWhenItsDspAnswers) {
 TEST(MixerInterrupt, SendsOneSampleThroughEitherDevice) {
     const TestModule module = ramp_module();
     for (SoundHardware hardware : {SoundHardware::SB_AND_COVOX, SoundHardware::COVOX_ONLY}) {
-        PlayerOnMachine pc(hardware, module);
+        PlayerOnMachine pc(hardware, module.bytes());
         for (int sample = 0; sample < 12; ++sample) pc.player.mixer_interrupt();
         // The first sample is mixed before row 0 starts the note; then note 0x20 steps by
         // 1 + 3661/65536 through bytes 1 to 11. On the Sound Blaster a byte reaches the DAC
@@ -188,7 +188,7 @@ TEST(MixerInterrupt, SendsOneSampleThroughEitherDevice) {
 TEST(MixerInterrupt, ATickOfSpeedZeroLasts65536Samples) {
     TestModule module(1);
     module.order({0}).cell(0, 0, 0, {.command = 1, .parameter = 0});
-    PlayerOnMachine pc(SoundHardware::COVOX_ONLY, module);
+    PlayerOnMachine pc(SoundHardware::COVOX_ONLY, module.bytes());
     pc.player.mixer_interrupt();  // decodes row 0
     ASSERT_EQ(pc.player.state.samples_left, 0);
     ASSERT_EQ(pc.player.state.ticks_left, 5);
@@ -201,7 +201,7 @@ TEST(MixerInterrupt, ATickOfSpeedZeroLasts65536Samples) {
 
 TEST(InstallMixer, HooksTheTimerAndRemoveMixerGivesItBack) {
     const TestModule module = ramp_module();
-    PlayerOnMachine pc(SoundHardware::SB_AND_COVOX, module);
+    PlayerOnMachine pc(SoundHardware::SB_AND_COVOX, module.bytes());
     const InterruptHandler bios_timer = pc.machine.vector(TIMER_VECTOR);
     const uint32_t time_of_day = pc.machine.bios().time_of_day_ticks();
 

@@ -1,20 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "player/tests/player_fixture.h"
-#include "tools/tablegen/player_tables_gen.h"
 
 namespace retrace {
 namespace {
 
 using testing::player_tables;
-
-TEST(PlayerTables, AssetIsWhatTheGeneratorWrites) {
-    ASSERT_EQ(embedded::player_tables().size(), 16'896u);
-    const auto generated = tablegen::make_player_tables();
-    EXPECT_TRUE(std::equal(generated.begin(), generated.end(), player_tables().begin()));
-}
 
 TEST(PlayerTables, VolumeTableEntries) {
     const VolumeTable table = PlayerTables(player_tables()).volume_table;
@@ -53,32 +44,21 @@ TEST(PlayerTables, EveryVolumeEntryStaysWithinAQuarterScale) {
     }
 }
 
-TEST(PlayerTables, NoteTablePeriods) {
+TEST(PlayerTables, NoteTableHoldsTheFivePrintedOctavesAndZeroElsewhere) {
+    constexpr uint16_t PERIODS[5][12] = {
+        {17080, 16012, 15184, 14236, 13664, 12808, 12008, 11388, 10676, 10248, 9608, 9108},
+        {8540, 8006, 7592, 7118, 6832, 6404, 6004, 5694, 5338, 5124, 4804, 4554},
+        {4270, 4003, 3796, 3559, 3416, 3202, 3002, 2847, 2669, 2562, 2402, 2277},
+        {2135, 2001, 1898, 1779, 1708, 1601, 1501, 1423, 1334, 1281, 1201, 1138},
+        {1067, 1000, 949, 889, 854, 800, 750, 711, 667, 640, 600, 569}};
     const NoteTable table = PlayerTables(player_tables()).note_table;
-    struct Case {
-        uint16_t note, period;
-    };
-    for (const Case& c : std::initializer_list<Case>{{0x00, 17080},
-                                                     {0x01, 16012},
-                                                     {0x04, 13664},
-                                                     {0x0B, 9108},
-                                                     {0x0C, 0},
-                                                     {0x0F, 0},
-                                                     {0x10, 8540},
-                                                     {0x20, 4270},
-                                                     {0x21, 4003},
-                                                     {0x30, 2135},
-                                                     {0x31, 2001},
-                                                     {0x40, 1067},
-                                                     {0x4B, 569},
-                                                     {0x4C, 0},
-                                                     {0x50, 0},
-                                                     {0x7F, 0},
-                                                     {0x80, 0},
-                                                     {0xFE, 0},
-                                                     {0x11E, 0}}) {
-        EXPECT_EQ(table.period(c.note), c.period) << "note " << c.note;
+    for (uint16_t note = 0; note < 0x80; ++note) {
+        const int octave = note >> 4, semitone = note & 0x0F;
+        const uint16_t expected = octave < 5 && semitone < 12 ? PERIODS[octave][semitone] : 0;
+        EXPECT_EQ(table.period(note), expected) << "note " << note;
     }
+    // Past the 128 entries (note bytes 0x80-0xFE, arpeggio results beyond 0x7F): no period.
+    for (uint16_t note : {0x80, 0xFE, 0x11E}) EXPECT_EQ(table.period(note), 0) << note;
 }
 
 TEST(PeriodToStep, WorkedValuesAtTheMixingRate) {

@@ -378,11 +378,15 @@ TEST(Sequencer, ArpeggioPlaysHighNibbleLowNibbleZeroHigh) {
             expected.push_back(s.integer << 16 | s.fraction);
         }
         EXPECT_EQ(effect_ticks(cell, step), expected) << "note " << int(c.note);
-        // The channel's period stays the note's own.
+        // The channel's period stays the note's own through the row's four arpeggio ticks.
         NoteFixture fixture(cell);
         PlayerEngine engine = fixture.play();
-        run_rows(engine, 1);
+        for (int tick = 1; tick < TICKS_PER_ROW; ++tick) engine.player_tick();
+        EXPECT_EQ(engine.state.ticks_left, 1);
         EXPECT_EQ(engine.channels[0].note, c.note);
+        EXPECT_EQ(engine.channels[0].period,
+                  PlayerTables(testing::player_tables()).note_table.period(c.note))
+            << "note " << int(c.note);
     }
 }
 

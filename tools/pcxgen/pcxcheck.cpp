@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

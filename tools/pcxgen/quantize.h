@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 #include "tools/pcxgen/scene_math.h"
 
 namespace retrace::pcxgen {

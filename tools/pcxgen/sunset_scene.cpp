@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 
 namespace retrace::pcxgen {
 namespace {

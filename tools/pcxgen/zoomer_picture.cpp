@@ -1,6 +1,6 @@
 #include "tools/pcxgen/zoomer_picture.h"
 
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 #include "tools/pcxgen/quantize.h"
 #include "tools/pcxgen/sunset_scene.h"
 

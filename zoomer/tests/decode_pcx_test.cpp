@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 #include "zoomer/tests/pcx_fixtures.h"
 #include "zoomer/zoomer.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 
 namespace retrace::test {
 

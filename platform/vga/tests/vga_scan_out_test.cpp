@@ -11,12 +11,13 @@ namespace {
 using namespace vga_testing;
 
 TEST(VgaScanOut, Mode13Shows64000BytesFromFourTimesTheStartAddressWrappingAt64K) {
-    Scheduler scheduler;
-    Vga vga(scheduler);
+    Machine machine;
+    Vga& vga = machine.vga();
     set_patterned_mode_13(vga);
     for (uint16_t start : {0x0000, 0x0001, 0x0F00, 0x3FFF, 0xC123}) {
         write_indexed(vga, CRTC, 0x0C, start >> 8);
         write_indexed(vga, CRTC, 0x0D, start & 0xFF);
+        run_to_next_frame(machine);
         Frame frame;
         vga.scan_out(frame);
         ASSERT_EQ(frame.width, 320);
@@ -70,10 +71,11 @@ TEST(VgaScanOut, TweakedTablesShowEveryLineOf360PixelsFromThePlanes) {
     };
     constexpr uint16_t START = 3600;
     for (const Case& c : cases) {
-        Scheduler scheduler;
-        Vga vga(scheduler);
+        Machine machine;
+        Vga& vga = machine.vga();
         set_tweaked_mode(vga, c.table);
-        EXPECT_EQ(scheduler.due(EventSource::VERTICAL_RETRACE), vga.next_vertical_retrace(0))
+        EXPECT_EQ(machine.scheduler().due(EventSource::VERTICAL_RETRACE),
+                  vga.next_vertical_retrace(0))
             << c.what;
         for (int plane = 0; plane < 4; ++plane) {
             write_indexed(vga, SEQUENCER, 0x02, 1 << plane);
@@ -84,6 +86,7 @@ TEST(VgaScanOut, TweakedTablesShowEveryLineOf360PixelsFromThePlanes) {
         load_identifying_dac(vga);
         write_indexed(vga, CRTC, 0x0C, START >> 8);
         write_indexed(vga, CRTC, 0x0D, START & 0xFF);
+        run_to_next_frame(machine);
 
         Frame frame;
         vga.scan_out(frame);

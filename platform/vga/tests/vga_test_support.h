@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/machine.h"
 #include "platform/vga/vga.h"
 
 namespace retrace::vga_testing {
@@ -78,6 +79,13 @@ inline void set_patterned_mode_13(Vga& vga) {
 // The first tick at which the beam has passed `dots` dots of a frame started at tick 0.
 inline Tick tick_of_dot(uint64_t dots, uint64_t dot_hz) {
     return static_cast<Tick>((dots * MASTER_HZ + dot_hz - 1) / dot_hz);
+}
+
+// Lets the beam run on to the retrace of a later frame, whose top has taken the start address
+// written before it.
+inline void run_to_next_frame(Machine& machine) {
+    const Vga& vga = machine.vga();
+    machine.advance_to(vga.next_vertical_retrace(vga.next_vertical_retrace(machine.now()) + 1));
 }
 
 }  // namespace retrace::vga_testing

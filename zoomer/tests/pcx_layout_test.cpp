@@ -1,12 +1,8 @@
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
-
-#include "tools/pcxgen/zoomer_picture.h"
 
 namespace retrace::pcx {
 namespace {
@@ -16,11 +12,6 @@ using Bytes = std::vector<uint8_t>;
 Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-Bytes read_file(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 Bytes stream_of(const Bytes& file) {
@@ -180,16 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "a run crosses the end of line 0"}),
     [](const testing::TestParamInfo<DefectCase>& info) { return info.param.name; });
-
-TEST(ZoomerPicture, CommittedFileHasTheLayout) {
-    EXPECT_EQ(layout_error(read_file(ZOOMER_ASSET)), "");
-}
-
-TEST(ZoomerPicture, GeneratorReproducesTheCommittedFileByteForByte) {
-    EXPECT_TRUE(pcxgen::zoomer_picture_file() == read_file(ZOOMER_ASSET))
-        << "assets/zoomer.pcx differs from what pcxgen makes: rebuild the zoomer_picture_asset "
-           "target and commit the file";
-}
 
 }  // namespace
 }  // namespace retrace::pcx

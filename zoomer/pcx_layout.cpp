@@ -1,4 +1,4 @@
-#include "tools/pcxgen/pcx_layout.h"
+#include "zoomer/pcx_layout.h"
 
 #include <algorithm>
 

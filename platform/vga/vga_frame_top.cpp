@@ -1,0 +1,35 @@
+// What the scan-out takes at the top of a frame, as it was then: the start address, which the
+// CRTC latches once a frame before the first displayed line, and the DAC, with each DAC write
+// of the frame kept with the scan line the beam was on. The scan-out can so show a colour
+// changed in the middle of the display from that line down (raster bars, a flickering
+// border), and a start address written during the display only from the next frame.
+#include "platform/vga/vga.h"
+
+namespace retrace {
+
+void Vga::keep_frame_top() {
+    const uint64_t frame = frame_at(scheduler_.now());
+    if (frame == kept_frame_) return;
+    // Nothing kept has changed yet in this frame: the values as they stand are its top's.
+    kept_frame_ = frame;
+    start_address_at_frame_top_ = start_address();
+    dac_at_frame_top_ = dac_;
+    dac_writes_.clear();
+}
+
+void Vga::write_dac_component(uint8_t value) {
+    keep_frame_top();
+    const auto line = static_cast<uint16_t>(dot_in_frame(scheduler_.now()) / timing_.dots_per_line);
+    dac_writes_.push_back({line, dac_write_index_, static_cast<uint8_t>(value & 0x3F)});
+    dac_[dac_write_index_] = value & 0x3F;
+    dac_write_index_ = static_cast<uint16_t>((dac_write_index_ + 1) % dac_.size());
+}
+
+Vga::FrameTop Vga::frame_top() const {
+    if (frame_at(scheduler_.now()) == kept_frame_) {
+        return {start_address_at_frame_top_, dac_at_frame_top_, dac_writes_};
+    }
+    return {start_address(), dac_, {}};
+}
+
+}  // namespace retrace
