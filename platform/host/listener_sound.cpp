@@ -130,4 +130,11 @@ void ListenerSound::resample(bool end_of_input, std::vector<int16_t>& out) {
     staircase_.clear();
 }
 
+void append_little_endian(std::span<const int16_t> samples, std::vector<uint8_t>& out) {
+    for (int16_t sample : samples) {
+        out.push_back(static_cast<uint8_t>(sample));
+        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
+    }
+}
+
 }  // namespace retrace

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/clock.h"
@@ -82,5 +83,8 @@ class ListenerSound {
     SRC_STATE* resampler_ = nullptr;  // made with the slots, when the rate is known
     int16_t last_sample_ = 0;
 };
+
+// Samples as the bytes of 16-bit little-endian PCM, appended to `out`.
+void append_little_endian(std::span<const int16_t> samples, std::vector<uint8_t>& out);
 
 }  // namespace retrace

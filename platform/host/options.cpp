@@ -50,13 +50,13 @@ int parse_scale(std::string_view value) {
     return scale;
 }
 
+}  // namespace
+
 OutputFilter parse_output_filter(std::string_view value) {
     if (value == "card") return OutputFilter::CARD;
     if (value == "none") return OutputFilter::NONE;
     throw UsageError("--filter: " + quoted(value) + " is not card or none");
 }
-
-}  // namespace
 
 Tick HostOptions::deadline() const {
     if (max_ticks) return *max_ticks;

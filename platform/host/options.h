@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -50,6 +51,9 @@ struct HostOptions {
 // Parses the arguments after the program name. Options take their value as the next argument
 // or after '=' (`--wav=out.wav`). Throws UsageError naming the bad part.
 HostOptions parse_host_options(std::span<const char* const> args);
+
+// `card` or `none`, for --filter. Throws UsageError.
+OutputFilter parse_output_filter(std::string_view value);
 
 // One line per option, for --help.
 extern const char* const HOST_USAGE;

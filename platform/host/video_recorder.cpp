@@ -45,10 +45,7 @@ void VideoRecorder::write_sound() {
     if (samples_.empty()) return;
     std::vector<uint8_t> bytes;
     bytes.reserve(samples_.size() * 2);
-    for (int16_t sample : samples_) {
-        bytes.push_back(static_cast<uint8_t>(sample));
-        bytes.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
-    }
+    append_little_endian(samples_, bytes);
     ffmpeg_.write(matroska_block_head(MatroskaTrack::AUDIO,
                                       samples_written_ * 1'000'000 / AUDIO_RATE, bytes.size()));
     ffmpeg_.write(bytes);
