@@ -74,11 +74,11 @@ void VideoRecorder::frame(Tick retrace, const Frame& frame) {
 void VideoRecorder::finish(Tick end) {
     if (finished_) return;
     finished_ = true;
+    if (progress_) progress_->end(end, frames_);  // before any error line
     sound_.finish(end, samples_);
     write_sound();
     // The last picture stays on screen to the end: one more copy of it, stamped then.
     write_picture(end);
-    if (progress_) progress_->end(end, frames_);
     ffmpeg_.finish();
 }
 
