@@ -43,6 +43,11 @@ void ListenerSound::silence_until(Tick when, std::vector<int16_t>& out) {
 }
 
 void ListenerSound::start_slots(Tick when, DacSource source, std::vector<int16_t>& out) {
+    int error = 0;
+    resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, 1, &error);
+    if (!resampler_) {
+        throw std::runtime_error(std::string("sound resampler: ") + src_strerror(error));
+    }
     const Tick counts = source.timer_divisor == 0 ? 65'536 : source.timer_divisor;
     const Tick period = counts * TICKS_PER_PIT_COUNT;
     const double timer_rate = static_cast<double>(MASTER_HZ) / static_cast<double>(period);
@@ -57,10 +62,6 @@ void ListenerSound::start_slots(Tick when, DacSource source, std::vector<int16_t
                          first});
     silence_until(
         static_cast<Tick>(static_cast<int64_t>(when) + first * static_cast<int64_t>(period)), out);
-    int error = 0;
-    resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, 1, &error);
-    if (!resampler_)
-        throw std::runtime_error(std::string("sound resampler: ") + src_strerror(error));
 }
 
 void ListenerSound::draw_slots_before(int64_t slot) {
