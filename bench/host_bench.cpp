@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/host/headless_front_end.h"
+#include "platform/host/listener_sound.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/recorder.h"
-#include "platform/host/window/dac_resampler.h"
 #include "platform/vga_ops.h"
 
 namespace retrace {
@@ -51,19 +51,23 @@ void BM_WritePngMode13(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePngMode13);
 
-void BM_ResampleOneSecondOfDacBytes(benchmark::State& state) {
-    constexpr Tick BYTE_TICKS = 149 * TICKS_PER_PIT_COUNT;
+// One second of Sound Blaster bytes at 8008 Hz through the card's filter to 48 kHz.
+void BM_ListenerSoundOneSecond(benchmark::State& state) {
+    constexpr uint16_t DIVISOR = 149;
+    constexpr Tick BYTE_TICKS = DIVISOR * TICKS_PER_PIT_COUNT;
     std::vector<int16_t> out;
     out.reserve(50'000);
     for (auto _ : state) {
-        DacResampler resampler(48'000);
+        ListenerSound sound(OutputFilter::CARD, 48'000);
         out.clear();
-        for (Tick t = 0; t < MASTER_HZ; t += BYTE_TICKS)
-            resampler.set_level(t, static_cast<uint8_t>(t), out);
+        for (Tick t = 0; t < MASTER_HZ; t += BYTE_TICKS) {
+            sound.dac_byte(t, static_cast<uint8_t>(t), {SoundDevice::SOUND_BLASTER, DIVISOR}, out);
+        }
+        sound.finish(MASTER_HZ, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_ResampleOneSecondOfDacBytes);
+BENCHMARK(BM_ListenerSoundOneSecond);
 
 }  // namespace
 }  // namespace retrace

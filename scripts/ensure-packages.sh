@@ -1,5 +1,5 @@
 # Sourced by the top-level scripts: installs the Debian packages the build needs, when missing.
-RETRACE_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
+RETRACE_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev ffmpeg libsamplerate0-dev"
 
 ensure_packages() {
     local missing=""

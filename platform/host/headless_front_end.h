@@ -16,7 +16,9 @@ class HeadlessFrontEnd : public FrontEnd {
     HeadlessFrontEnd(Machine& machine, Recorder& recorder, std::span<const TimedScanCode> keys);
 
     void on_vertical_retrace(Tick when) override;
-    void on_sound_byte(Tick, uint8_t value) override { recorder_.record_sound(value); }
+    void on_sound_byte(Tick when, uint8_t value) override {
+        recorder_.record_sound(when, value, dac_source_of(machine_));
+    }
 
   private:
     Machine& machine_;

@@ -21,7 +21,10 @@ const char* const HOST_USAGE =
     "  --max-seconds S        give up at virtual time S (headless default 600)\n"
     "  --sound sb|covox|none  sound hardware of the virtual PC (default sb)\n"
     "  --scale N              window size, N times 320x240 (default 3)\n"
-    "  --fullscreen           start full screen (Alt+Enter toggles)\n";
+    "  --fullscreen           start full screen (Alt+Enter toggles)\n"
+    "  --video FILE           record a video with sound through ffmpeg (.mp4, .mkv or .mov)\n"
+    "  --filter card|none     sound through the card's output filter (default) or raw\n"
+    "  --quiet                no progress line while recording a video\n";
 
 namespace {
 
@@ -48,6 +51,12 @@ int parse_scale(std::string_view value) {
 }
 
 }  // namespace
+
+OutputFilter parse_output_filter(std::string_view value) {
+    if (value == "card") return OutputFilter::CARD;
+    if (value == "none") return OutputFilter::NONE;
+    throw UsageError("--filter: " + quoted(value) + " is not card or none");
+}
 
 Tick HostOptions::deadline() const {
     if (max_ticks) return *max_ticks;
@@ -82,6 +91,12 @@ HostOptions parse_host_options(std::span<const char* const> args) {
             options.sound = parse_sound_hardware(reader.value(), true);
         } else if (option == "--scale") {
             options.scale = parse_scale(reader.value());
+        } else if (option == "--video") {
+            reader.path_once(options.video_path);
+        } else if (option == "--filter") {
+            options.filter = parse_output_filter(reader.value());
+        } else if (option == "--quiet") {
+            reader.flag(options.quiet);
         } else {
             reader.reject();
         }

@@ -20,6 +20,10 @@ Recorder::Recorder(const HostOptions& options)
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const ShotRequest& a, const ShotRequest& b) { return a.when < b.when; });
     if (!options.wav_path.empty()) wav_ = std::make_unique<WavWriter>(options.wav_path);
+    if (!options.video_path.empty()) {
+        video_ =
+            std::make_unique<VideoRecorder>(options.video_path, options.filter, !options.quiet);
+    }
 }
 
 void Recorder::write_shots_before(Tick time, const Frame& frame) {
@@ -32,6 +36,7 @@ void Recorder::record_frame(Tick retrace, Frame& frame) {
     // A shot whose time came before this retrace shows the frame before this one, or this one
     // when it came even before the first frame was complete.
     write_shots_before(retrace, holding_ ? held_ : frame);
+    if (video_) video_->frame(retrace, frame);
     if (!frames_dir_.empty()) {
         std::array<char, 16> name{};
         std::snprintf(name.data(), name.size(), "/%06llu.png",
@@ -52,6 +57,7 @@ void Recorder::finish(Machine& machine) {
     }
     write_shots_before(NEVER, held_);
     if (wav_) wav_->finish(sample_rate_of_timer(machine.sound_timer_divisor()));
+    if (video_) video_->finish(machine.now());
 }
 
 }  // namespace retrace

@@ -73,7 +73,8 @@ int run_program(const ProgramInfo& program, const HostOptions& options,
     const std::vector<TimedScanCode> keys = scan_codes_for(options.keys);
     std::unique_ptr<FrontEnd> front_end;
     if (window) {
-        front_end = std::make_unique<WindowFrontEnd>(machine, *recorder, std::move(window), keys);
+        front_end = std::make_unique<WindowFrontEnd>(machine, *recorder, std::move(window), keys,
+                                                     options.filter);
     } else {
         front_end = std::make_unique<HeadlessFrontEnd>(machine, *recorder, keys);
     }

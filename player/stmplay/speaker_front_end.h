@@ -22,7 +22,9 @@ class SpeakerFrontEnd : public FrontEnd {
                     StatusLine* status, std::optional<Tick> stop_at);
 
     void on_vertical_retrace(Tick when) override;
-    void on_sound_byte(Tick when, uint8_t value) override { audio_->dac_byte(when, value); }
+    void on_sound_byte(Tick when, uint8_t value) override {
+        audio_->dac_byte(when, value, dac_source_of(machine_));
+    }
     void finish() override;
 
   private:

@@ -43,10 +43,11 @@ TEST(ParseSeconds, AcceptsOnlyPlainDecimals) {
 }
 
 TEST(HostOptions, ReadsEveryOption) {
-    const HostOptions options =
-        parse({"--headless", "--keys", "0.5:y", "--keys=1:esc", "--shot", "2:a.png",
-               "--shot=3.5:b:c.png", "--frames", "frames", "--wav", "out.wav", "--report=r.json",
-               "--max-seconds", "12.5", "--sound", "covox", "--scale", "2", "--fullscreen"});
+    const HostOptions options = parse(
+        {"--headless",         "--keys",   "0.5:y",   "--keys=1:esc", "--shot",  "2:a.png",
+         "--shot=3.5:b:c.png", "--frames", "frames",  "--wav",        "out.wav", "--report=r.json",
+         "--max-seconds",      "12.5",     "--sound", "covox",        "--scale", "2",
+         "--fullscreen",       "--video",  "run.mp4", "--filter",     "none",    "--quiet"});
     EXPECT_TRUE(options.headless);
     ASSERT_EQ(options.keys.size(), 2u);
     EXPECT_EQ(options.keys[0].when, MASTER_HZ / 2);
@@ -62,6 +63,9 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(options.sound, SoundHardware::COVOX_ONLY);
     EXPECT_EQ(options.scale, 2);
     EXPECT_TRUE(options.fullscreen);
+    EXPECT_EQ(options.video_path, "run.mp4");
+    EXPECT_EQ(options.filter, OutputFilter::NONE);
+    EXPECT_TRUE(options.quiet);
 }
 
 TEST(HostOptions, Defaults) {
@@ -70,6 +74,8 @@ TEST(HostOptions, Defaults) {
     EXPECT_EQ(window.sound, SoundHardware::SB_AND_COVOX);
     EXPECT_EQ(window.deadline(), NEVER);  // a window runs until the program ends or is closed
     EXPECT_EQ(window.scale, HostOptions::DEFAULT_SCALE);
+    EXPECT_EQ(window.filter, OutputFilter::CARD);  // what a listener hears
+    EXPECT_FALSE(window.quiet);
     EXPECT_EQ(parse({"--headless"}).deadline(), 600 * MASTER_HZ);
     EXPECT_EQ(parse({"--sound", "none"}).sound, SoundHardware::NONE);
     EXPECT_EQ(parse({"--sound", "sb"}).sound, SoundHardware::SB_AND_COVOX);
@@ -96,6 +102,7 @@ TEST(HostOptions, RejectsBadCommandLinesNamingTheBadPart) {
         {{"--max-seconds", "-5"}, "--max-seconds: '-5' is not a number"},
         {{"--max-seconds", "0"}, "--max-seconds: must be more than 0"},
         {{"--sound", "adlib"}, "--sound: 'adlib' is not sb, covox or none"},
+        {{"--filter", "bright"}, "--filter: 'bright' is not card or none"},
         {{"--scale", "0"}, "--scale: '0' is not a whole number"},
         {{"--scale", "1.5"}, "--scale: '1.5' is not a whole number"},
         {{"--scale", "99"}, "--scale: '99' is not a whole number"},

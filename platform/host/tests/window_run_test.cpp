@@ -4,6 +4,7 @@
 
 #include "platform/host/tests/host_runner.h"
 #include "platform/host/tests/scoped_environment.h"
+#include "platform/host/tests/sound_measure.h"
 #include "platform/host/tests/test_files.h"
 #include "platform/host/tests/test_program.h"
 
@@ -59,6 +60,24 @@ TEST_F(WindowRun, HonoursTheTimeLimit) {
         testing::UNTIL_KEY, {"--fullscreen", "--max-seconds", "0.2", "--report", dir_ / "r.json"});
     EXPECT_EQ(run.status, 3) << run.errors;
     EXPECT_EQ(report_field(read_text(dir_ / "r.json"), "exit"), "\"timeout\"");
+}
+
+TEST_F(WindowRun, PlaysTheSoundThroughTheCardsFilterUnlessToldOtherwise) {
+    // SDL's disk audio driver writes what the device plays into a file. The test program's
+    // sawtooth jumps from the top level to the bottom every 256 bytes.
+    const std::string played = dir_ / "played.raw";
+    testing::ScopedEnvironment disk_audio("SDL_AUDIODRIVER", "disk");
+    testing::ScopedEnvironment disk_file("SDL_DISKAUDIOFILE", played.c_str());
+    auto edge_energy = [&](std::vector<std::string> filter) {
+        std::vector<std::string> args{"--keys", "0.3:x", "--scale", "1"};
+        args.insert(args.end(), filter.begin(), filter.end());
+        const HostRun run = run_host(testing::UNTIL_KEY, args);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return testing::edge_energy(testing::samples_of(read_bytes(played)));
+    };
+    const double heard = edge_energy({});
+    const double raw = edge_energy({"--filter", "none"});
+    EXPECT_LT(heard * 2, raw);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr Uint32 DRAIN_LIMIT_MILLISECONDS = 500;
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> AudioOutput::open() {
+std::unique_ptr<AudioOutput> AudioOutput::open(OutputFilter filter) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     SDL_AudioSpec wanted{};
     wanted.freq = WANTED_RATE;
@@ -30,11 +30,12 @@ std::unique_ptr<AudioOutput> AudioOutput::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    return std::unique_ptr<AudioOutput>(new AudioOutput(device, static_cast<uint32_t>(got.freq)));
+    return std::unique_ptr<AudioOutput>(
+        new AudioOutput(device, static_cast<uint32_t>(got.freq), filter));
 }
 
-AudioOutput::AudioOutput(SDL_AudioDeviceID device, uint32_t rate)
-    : device_(device), resampler_(rate), depth_(rate * TARGET_MILLISECONDS / 1000) {}
+AudioOutput::AudioOutput(SDL_AudioDeviceID device, uint32_t rate, OutputFilter filter)
+    : device_(device), sound_(filter, rate), depth_(rate * TARGET_MILLISECONDS / 1000) {}
 
 AudioOutput::~AudioOutput() {
     SDL_CloseAudioDevice(device_);
@@ -51,19 +52,19 @@ void AudioOutput::queue(const std::vector<int16_t>& samples) {
 }
 
 void AudioOutput::update(Tick now) {
-    resampler_.render_until(now, pending_);
+    sound_.render_until(now, pending_);
     if (queued_samples() > depth_.target() * OVERRUN_FACTOR) SDL_ClearQueuedAudio(device_);
     const bool running_dry = queued_samples() < depth_.target() / UNDERRUN_FRACTION;
     queue(pending_);
     pending_.clear();
     if (!started_ || running_dry) {
-        // Holding the DAC's last level keeps the wave continuous where the gap is filled.
+        // Holding the last sample keeps the wave continuous where the gap is filled.
         const size_t queued = queued_samples();
         if (queued < depth_.target()) {
-            queue(std::vector<int16_t>(depth_.target() - queued, resampler_.current_level()));
+            queue(std::vector<int16_t>(depth_.target() - queued, sound_.last_sample()));
         }
     }
-    resampler_.set_rate_factor(depth_.update(queued_samples()));
+    sound_.set_rate_factor(depth_.update(queued_samples()));
     if (!started_) {
         SDL_PauseAudioDevice(device_, 0);
         started_ = true;

@@ -17,11 +17,11 @@ constexpr Tick SCRIPT_LOOKAHEAD = MASTER_HZ / 20;
 
 WindowFrontEnd::WindowFrontEnd(Machine& machine, Recorder& recorder,
                                std::unique_ptr<DisplayWindow> window,
-                               std::span<const TimedScanCode> keys)
+                               std::span<const TimedScanCode> keys, OutputFilter filter)
     : machine_(machine),
       recorder_(recorder),
       window_(std::move(window)),
-      audio_(AudioOutput::open()),
+      audio_(AudioOutput::open(filter)),
       scripted_keys_(keys.begin(), keys.end()) {
     type_scripted_keys_until(machine.now() + SCRIPT_LOOKAHEAD);
 }
@@ -36,8 +36,9 @@ void WindowFrontEnd::type_scripted_keys_until(Tick when) {
 }
 
 void WindowFrontEnd::on_sound_byte(Tick when, uint8_t value) {
-    if (audio_) audio_->dac_byte(when, value);
-    recorder_.record_sound(value);
+    const DacSource source = dac_source_of(machine_);
+    if (audio_) audio_->dac_byte(when, value, source);
+    recorder_.record_sound(when, value, source);
 }
 
 void WindowFrontEnd::on_vertical_retrace(Tick when) {

@@ -19,7 +19,7 @@ namespace retrace {
 class WindowFrontEnd : public FrontEnd {
   public:
     WindowFrontEnd(Machine& machine, Recorder& recorder, std::unique_ptr<DisplayWindow> window,
-                   std::span<const TimedScanCode> keys);
+                   std::span<const TimedScanCode> keys, OutputFilter filter);
 
     void on_vertical_retrace(Tick when) override;
     void on_sound_byte(Tick when, uint8_t value) override;
