@@ -6,9 +6,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/host/ctrl_c.h"
 #include "platform/host/headless_front_end.h"
 #include "platform/host/recorder.h"
-#include "player/stmplay/ctrl_c.h"
 #include "player/stmplay/row_watch.h"
 #include "player/stmplay/speaker_front_end.h"
 #include "player/stmplay/stmplay_program.h"
@@ -63,7 +63,7 @@ void play_aloud(const StmPlayOptions& options, std::span<const uint8_t> module) 
     if (!audio) {
         throw std::runtime_error("no audio device to play on (--wav FILE renders to a file)");
     }
-    catch_ctrl_c();  // after the audio system has set up its own signal handling
+    const CtrlCCatcher ctrl_c;  // after the audio system has set up its own signal handling
 
     Session session(options, module);
     // The rows, when listed, take the terminal; otherwise a status line does.

@@ -1,5 +1,6 @@
 // The command line as a user meets it: bad usage and unusable outputs give status 2 and one
-// line naming the bad part, before anything runs; a window without a display gives status 1.
+// line naming the bad part, before anything runs; a window without a display gives status 1
+// and a report of the run that could not start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,11 +81,17 @@ TEST(CommandLine, AWindowWithoutADisplaySuggestsHeadless) {
     for (const Case& c : cases) {
         testing::ScopedEnvironment display("DISPLAY", c.display);
         testing::ScopedEnvironment driver("SDL_VIDEODRIVER", c.driver);
-        const HostRun run = run_host(testing::UNTIL_KEY, {"--keys", "0.1:x"});
+        const HostRun run =
+            run_host(testing::UNTIL_KEY, {"--keys", "0.1:x", "--report", dir / "r.json"});
         EXPECT_EQ(run.status, 1) << c.why;
         EXPECT_EQ(testing::line_count(run.errors), 1u) << c.why << ": " << run.errors;
         EXPECT_EQ(run.errors.rfind("test: ", 0), 0u) << run.errors;
         EXPECT_NE(run.errors.find("--headless"), std::string::npos) << run.errors;
+        // The program never started; the report says so.
+        const std::string report = testing::read_text(dir / "r.json");
+        EXPECT_EQ(testing::report_field(report, "exit"), "\"error\"") << c.why;
+        EXPECT_EQ(testing::report_field(report, "frames"), "0") << c.why;
+        std::filesystem::remove(dir / "r.json");
     }
 }
 
