@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "platform/host/tests/host_runner.h"
 #include "platform/host/tests/scoped_environment.h"
@@ -48,6 +49,34 @@ TEST(CommandLine, RejectsBadUsageWithOneLineAndStatusTwo) {
         EXPECT_EQ(run.errors.rfind("test: ", 0), 0u) << run.errors;
         EXPECT_NE(run.errors.find(c.message_part), std::string::npos) << run.errors;
     }
+}
+
+TEST(CommandLine, HelpAndVersionSayWhatTheProgramIsAndRunNothing) {
+    ::testing::internal::CaptureStdout();
+    const HostRun help = run_host(testing::UNTIL_KEY, {"--help"});
+    const std::string help_text = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.errors, "");
+    EXPECT_EQ(help_text.rfind("usage: test [options]\n"
+                              "Plays a ramp and changes a colour every frame.\n"
+                              "Keys: any key ends the program.\n",
+                              0),
+              0u)
+        << help_text;
+    for (const char* part :
+         {"--headless", "--keys", "--shot", "--frames", "--wav", "--report", "--max-seconds",
+          "--sound", "--scale", "--fullscreen", "--help", "--version", "exit status", "\n  0  ",
+          "\n  1  ", "\n  2  ", "\n  3  "}) {
+        EXPECT_NE(help_text.find(part), std::string::npos) << part;
+    }
+
+    ::testing::internal::CaptureStdout();
+    const HostRun version = run_host(testing::UNTIL_KEY, {"--version"});
+    const std::string version_text = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.errors, "");
+    EXPECT_TRUE(std::regex_match(version_text, std::regex("test [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version_text;
 }
 
 TEST(CommandLine, ChecksOutputsWithoutLeavingFilesBehind) {

@@ -116,7 +116,9 @@ void run(Machine& machine) {
 
 }  // namespace
 
-const ProgramInfo UNTIL_KEY{"test", "TEST.EXE", run<Ending::KEY>};
+const ProgramInfo UNTIL_KEY{"test", "TEST.EXE", run<Ending::KEY>,
+                            "Plays a ramp and changes a colour every frame.",
+                            "Keys: any key ends the program."};
 const ProgramInfo LEAVES_TIMER_HOOKED{"test", "TEST.EXE", run<Ending::KEY_LEAVING_TIMER>};
 const ProgramInfo FAILS{"test", "TEST.EXE", run<Ending::FAILURE>};
 const ProgramInfo CLOSES_WINDOW{"test", "TEST.EXE", run<Ending::CLOSE_WINDOW>};
