@@ -1,0 +1,41 @@
+// Played aloud (on SDL's dummy audio driver), stmplay keeps one status line on a terminal,
+// rewritten in place: the song's title, order, pattern, row and time; elsewhere it prints
+// nothing.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "player/stmplay/tests/run_stmplay.h"
+
+namespace retrace {
+namespace {
+
+using testing::Output;
+using testing::run_stmplay;
+using testing::StmPlayRun;
+
+const std::string SONG = RETRACE_ASSETS_DIR "/finale.stm";
+const std::map<std::string, std::string> DUMMY_AUDIO{{"SDL_AUDIODRIVER", "dummy"}};
+
+TEST(StmPlayStatusLine, OnATerminalShowsTitleOrderPatternRowAndTimeInPlace) {
+    const StmPlayRun run = run_stmplay({SONG, "--seconds", "0.5"}, DUMMY_AUDIO, Output::TERMINAL);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    // Each text returns to the start of the line; the last is followed by a new line.
+    const std::regex status(
+        "(\rRetrace finale {6}  order {3}0  pattern {3}0  row [ 0-9]{2}    0:00\\.[0-9])+\r\n");
+    EXPECT_TRUE(std::regex_match(run.out, status)) << run.out;
+    // It changes with the rows and the tenths: half a second shows several texts, ending near
+    // the time given.
+    EXPECT_GE(std::count(run.out.begin(), run.out.end(), '\r'), 5);
+    EXPECT_NE(run.out.find("0:00.5\r\n"), std::string::npos) << run.out;
+}
+
+TEST(StmPlayStatusLine, IsNotShownOnAFile) {
+    const StmPlayRun run = run_stmplay({SONG, "--seconds", "0.2"}, DUMMY_AUDIO, Output::FILE);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace retrace
