@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -31,14 +32,25 @@ inline std::string read_all(std::FILE* file) {
     return text;
 }
 
-enum class Output { FILE, TERMINAL };
+enum class Output {
+    FILE,
+    TERMINAL,
+    TERMINAL_THEN_CTRL_C,  // the user presses Ctrl-C once the program has written something
+};
 
-// Everything written to the terminal whose controlling side is `master`, until it is closed.
-inline std::string read_terminal(int master) {
+// Everything written to the terminal whose controlling side is `master`, until it is closed;
+// with a `ctrl_c_to` process, SIGINT goes to it after the first output.
+inline std::string read_terminal(int master, pid_t ctrl_c_to) {
     std::string text;
     char buffer[4096];
     ssize_t got;
-    while ((got = ::read(master, buffer, sizeof buffer)) > 0) text.append(buffer, got);
+    while ((got = ::read(master, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, got);
+        if (ctrl_c_to > 0) {
+            ::kill(ctrl_c_to, SIGINT);
+            ctrl_c_to = 0;
+        }
+    }
     return text;
 }
 
@@ -65,7 +77,7 @@ inline StmPlayRun run_stmplay(const std::vector<std::string>& args,
     std::FILE* out = std::tmpfile();
     std::FILE* errors = std::tmpfile();
     int master = -1, terminal = -1;
-    if (output == Output::TERMINAL) ::openpty(&master, &terminal, nullptr, nullptr, nullptr);
+    if (output != Output::FILE) ::openpty(&master, &terminal, nullptr, nullptr, nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, terminal >= 0 ? terminal : fileno(out),
@@ -78,7 +90,8 @@ inline StmPlayRun run_stmplay(const std::vector<std::string>& args,
     std::string terminal_text;
     if (master >= 0) {
         ::close(terminal);  // the child's copy is the last: reading ends when it exits
-        terminal_text = read_terminal(master);
+        terminal_text =
+            read_terminal(master, output == Output::TERMINAL_THEN_CTRL_C && spawned ? pid : 0);
         ::close(master);
     }
     int wait_status = 0;

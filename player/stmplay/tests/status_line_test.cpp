@@ -31,6 +31,15 @@ TEST(StmPlayStatusLine, OnATerminalShowsTitleOrderPatternRowAndTimeInPlace) {
     EXPECT_NE(run.out.find("0:00.5\r\n"), std::string::npos) << run.out;
 }
 
+TEST(StmPlayStatusLine, CtrlCStopsTheMusicAndEndsTheLine) {
+    // No --seconds: only Ctrl-C ends the music.
+    const StmPlayRun run = run_stmplay({SONG}, DUMMY_AUDIO, Output::TERMINAL_THEN_CTRL_C);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(run.out.starts_with("\rRetrace finale ")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\r\n")) << run.out;
+}
+
 TEST(StmPlayStatusLine, IsNotShownOnAFile) {
     const StmPlayRun run = run_stmplay({SONG, "--seconds", "0.2"}, DUMMY_AUDIO, Output::FILE);
     EXPECT_EQ(run.status, 0);
