@@ -5,7 +5,9 @@
 
 #include <regex>
 
+#include "platform/host/tests/test_files.h"
 #include "player/stmplay/tests/run_stmplay.h"
+#include "player/tests/test_module.h"
 
 namespace retrace {
 namespace {
@@ -29,6 +31,21 @@ TEST(StmPlayStatusLine, OnATerminalShowsTitleOrderPatternRowAndTimeInPlace) {
     // the time given.
     EXPECT_GE(std::count(run.out.begin(), run.out.end(), '\r'), 5);
     EXPECT_NE(run.out.find("0:00.5\r\n"), std::string::npos) << run.out;
+}
+
+TEST(StmPlayStatusLine, ShowsTheTitleUpToItsFirstNulWithoutControlBytes) {
+    // A control byte in the title would reach the terminal as a command.
+    testing::TestModule module(1);
+    module.order({0});
+    const std::string_view title("\x1b[2JTune\x7f\0junk", 13);
+    std::copy(title.begin(), title.end(), module.data().begin());
+    testing::ScratchDirectory dir;
+    testing::write_text(dir / "in.stm", {module.bytes().begin(), module.bytes().end()});
+    const StmPlayRun run =
+        run_stmplay({dir / "in.stm", "--seconds", "0.1"}, DUMMY_AUDIO, Output::TERMINAL);
+    EXPECT_EQ(run.status, 0);
+    // The 20 characters of the title field, then the order.
+    EXPECT_TRUE(run.out.starts_with("\r?[2JTune?" + std::string(11, ' ') + "  order ")) << run.out;
 }
 
 TEST(StmPlayStatusLine, CtrlCStopsTheMusicAndEndsTheLine) {
