@@ -32,11 +32,13 @@ constexpr std::array<NamedKey, 21> NAMED_KEYS{
 
 std::optional<KeyStroke> key_for_character(char c) {
     if (c < 0x20 || c > 0x7E) return std::nullopt;
+    // Characters are typed on the main keyboard: '*' is Shift+8, not the keypad's key.
+    const auto main_key = [](uint8_t scan) { return scan != SCAN_KEYPAD_STAR; };
     for (uint8_t scan = 0; scan < PLAIN.size(); ++scan) {
-        if (PLAIN[scan] == c) return KeyStroke{scan, false};
+        if (PLAIN[scan] == c && main_key(scan)) return KeyStroke{scan, false};
     }
     for (uint8_t scan = 0; scan < SHIFTED.size(); ++scan) {
-        if (SHIFTED[scan] == c) return KeyStroke{scan, true};
+        if (SHIFTED[scan] == c && main_key(scan)) return KeyStroke{scan, true};
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
-// What the runner needs to know of a program: its names and its entry point. The entry point
-// runs the whole program on the machine and ends by DOS terminate (ProgramTerminated).
+// What the runner needs to know of a program: its names, its entry point, and what its --help
+// tells a user. The entry point runs the whole program on the machine and ends by DOS
+// terminate (ProgramTerminated).
 #pragma once
 
 #include "platform/machine.h"
@@ -10,6 +11,10 @@ struct ProgramInfo {
     const char* name;      // "zoomer"
     const char* dos_name;  // "ZOOMER.EXE": the program's own file on the virtual drive
     void (*run)(Machine& machine);
+    // For --help, a line each: what the program does, and the keys it takes ("" leaves the
+    // line out).
+    const char* summary = "";
+    const char* keys = "";
 };
 
 }  // namespace retrace

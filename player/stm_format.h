@@ -11,6 +11,15 @@ constexpr int CHANNEL_COUNT = 4;
 constexpr int ROWS_PER_PATTERN = 64;
 constexpr int INSTRUMENT_COUNT = 31;
 
+// Header fields.
+constexpr uint32_t SONG_NAME_LENGTH = 20;  // at offset 0, padded with NULs
+constexpr uint32_t TRACKER_TAG_OFFSET = 20;
+constexpr uint32_t TRACKER_TAG_LENGTH = 8;
+constexpr char SCREAM_TRACKER_TAG[] = "!Scream!";  // the tag of modules saved by the tracker
+constexpr uint32_t FILE_MARK_OFFSET = 28;
+constexpr uint8_t FILE_MARK = 0x1A;
+constexpr uint32_t FILE_TYPE_OFFSET = 29;
+constexpr uint8_t FILE_TYPE_MODULE = 2;  // type 1 is a song without its samples
 constexpr uint32_t PATTERN_COUNT_OFFSET = 33;
 constexpr uint32_t INSTRUMENTS_OFFSET = 48;  // where the header ends
 constexpr uint32_t INSTRUMENT_RECORD_SIZE = 32;

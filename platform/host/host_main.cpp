@@ -5,11 +5,13 @@
 
 #include "platform/host/argument_reader.h"
 #include "platform/host/error_line.h"
+#include "platform/host/host_help.h"
 #include "platform/host/options.h"
 #include "platform/host/output_check.h"
 #include "platform/host/runner.h"
 #include "platform/host/self_executable.h"
 #include "platform/host/usage_error.h"
+#include "platform/host/version.h"
 
 namespace retrace {
 
@@ -18,7 +20,11 @@ int host_main(const ProgramInfo& program, int argc, char** argv) {
     try {
         options = parse_host_options(arguments_after_program(argc, argv));
         if (options.help) {
-            std::cout << "usage: " << program.name << " [options]\n" << HOST_USAGE;
+            std::cout << host_help(program);
+            return EXIT_STATUS_OK;
+        }
+        if (options.version) {
+            std::cout << version_line(program.name) << '\n';
             return EXIT_STATUS_OK;
         }
         check_outputs_writable(options);

@@ -70,6 +70,8 @@ HostOptions parse_host_options(std::span<const char* const> args) {
         const std::string_view option = reader.name();
         if (option == "--help" || option == "-h") {
             reader.flag(options.help);
+        } else if (option == "--version") {
+            reader.flag(options.version);
         } else if (option == "--headless") {
             reader.flag(options.headless);
         } else if (option == "--fullscreen") {

@@ -28,6 +28,7 @@ struct HostOptions {
     static constexpr int MAX_SCALE = 8;
 
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::vector<ScriptedKey> keys;
     std::vector<ShotRequest> shots;

@@ -1,4 +1,5 @@
-// Writes a Frame as an 8-bit RGB PNG.
+// Writes a Frame as an 8-bit RGB PNG that carries the shape of its pixels on a 4:3 monitor (a
+// pHYs chunk without a unit), so that viewers show it as the monitor did.
 #pragma once
 
 #include <string>

@@ -50,6 +50,26 @@ int exit_status(RunExit exit) {
     return EXIT_STATUS_ERROR;
 }
 
+// Writes the report, says how a run that did not end well ended, and gives its exit status.
+int conclude(const ProgramInfo& program, const HostOptions& options, Machine& machine, RunEnd end) {
+    if (!options.report_path.empty()) {
+        try {
+            write_text_file(options.report_path,
+                            to_json(audit_machine(program.name, end.exit, machine)));
+        } catch (const std::exception& error) {
+            if (end.exit != RunExit::ERROR) end = {RunExit::ERROR, error.what()};
+        }
+    }
+    if (end.exit == RunExit::ERROR) print_error_line(program.name, end.message);
+    if (end.exit == RunExit::TIMEOUT) {
+        std::array<char, 64> line{};
+        std::snprintf(line.data(), line.size(), "stopped at the time limit of %g virtual seconds",
+                      ticks_to_seconds(machine.now()));
+        print_error_line(program.name, line.data());
+    }
+    return exit_status(end.exit);
+}
+
 }  // namespace
 
 int run_program(const ProgramInfo& program, const HostOptions& options,
@@ -66,8 +86,8 @@ int run_program(const ProgramInfo& program, const HostOptions& options,
         }
         recorder.emplace(options);
     } catch (const std::exception& error) {
-        print_error_line(program.name, error.what());
-        return EXIT_STATUS_ERROR;
+        // No window (or no WAV file): the program never starts, but the report still tells.
+        return conclude(program, options, machine, {RunExit::ERROR, error.what()});
     }
 
     const std::vector<TimedScanCode> keys = scan_codes_for(options.keys);
@@ -90,22 +110,7 @@ int run_program(const ProgramInfo& program, const HostOptions& options,
     } catch (const std::exception& error) {
         end = {RunExit::ERROR, error.what()};
     }
-    if (!options.report_path.empty()) {
-        try {
-            write_text_file(options.report_path,
-                            to_json(audit_machine(program.name, end.exit, machine)));
-        } catch (const std::exception& error) {
-            if (end.exit != RunExit::ERROR) end = {RunExit::ERROR, error.what()};
-        }
-    }
-    if (end.exit == RunExit::ERROR) print_error_line(program.name, end.message);
-    if (end.exit == RunExit::TIMEOUT) {
-        std::array<char, 64> line{};
-        std::snprintf(line.data(), line.size(), "stopped at the time limit of %g virtual seconds",
-                      ticks_to_seconds(machine.now()));
-        print_error_line(program.name, line.data());
-    }
-    return exit_status(end.exit);
+    return conclude(program, options, machine, end);
 }
 
 }  // namespace retrace

@@ -7,6 +7,7 @@
 #include "platform/host/error_line.h"
 #include "platform/host/runner.h"
 #include "platform/host/usage_error.h"
+#include "platform/host/version.h"
 #include "player/stmplay/module_file.h"
 #include "player/stmplay/play_session.h"
 #include "player/stmplay/stmplay_options.h"
@@ -30,9 +31,14 @@ int main(int argc, char** argv) {
         std::cout << STMPLAY_USAGE;
         return EXIT_STATUS_OK;
     }
+    if (options.version) {
+        std::cout << version_line(PROGRAM) << '\n';
+        return EXIT_STATUS_OK;
+    }
 
     try {
-        const std::vector<uint8_t> module = read_module_file(options.module_path);
+        const std::vector<uint8_t> module = read_module_file(
+            options.module_path, options.force ? HeaderCheck::ANY_FILE : HeaderCheck::MODULE_ONLY);
         if (options.wav_path.empty()) {
             play_aloud(options, module);
         } else {

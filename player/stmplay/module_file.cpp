@@ -9,6 +9,7 @@
 #include <string>
 
 #include "player/stm_format.h"
+#include "player/stmplay/stm_header.h"
 
 namespace retrace {
 namespace {
@@ -28,7 +29,7 @@ std::runtime_error read_error(const std::string& path) {
 
 }  // namespace
 
-std::vector<uint8_t> read_module_file(const std::string& path) {
+std::vector<uint8_t> read_module_file(const std::string& path, HeaderCheck check) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) throw read_error(path);
 
@@ -47,6 +48,12 @@ std::vector<uint8_t> read_module_file(const std::string& path) {
         throw std::runtime_error("'" + path + "' is not an STM module: " +
                                  std::to_string(bytes.size()) + " bytes, fewer than the " +
                                  std::to_string(PATTERNS_OFFSET) + " of its header and order list");
+    }
+    if (check == HeaderCheck::MODULE_ONLY) {
+        if (const auto why = not_a_module_because(bytes)) {
+            throw std::runtime_error("'" + path + "' is not an STM module: " + *why +
+                                     " (--force plays it anyway)");
+        }
     }
     return bytes;
 }

@@ -6,13 +6,13 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/host/headless_front_end.h"
+#include "platform/host/ctrl_c.h"
 #include "platform/host/recorder.h"
-#include "player/stmplay/ctrl_c.h"
+#include "player/stmplay/render_front_end.h"
 #include "player/stmplay/row_watch.h"
 #include "player/stmplay/speaker_front_end.h"
+#include "player/stmplay/stm_header.h"
 #include "player/stmplay/stmplay_program.h"
-#include "player/stmplay/stop_key.h"
 
 namespace retrace {
 namespace {
@@ -25,10 +25,11 @@ MachineConfig machine_config(const StmPlayOptions& options) {
 
 // The virtual PC with the program loaded and its rows watched.
 struct Session {
-    Session(const StmPlayOptions& options, std::span<const uint8_t> module)
+    Session(const StmPlayOptions& options, std::span<const uint8_t> module,
+            RowWatch::AfterLoop after_loop)
         : machine(machine_config(options)),
           program(machine, module),
-          rows(program.player(), options.rows ? stdout : nullptr) {}
+          rows(program.player(), options.rows ? stdout : nullptr, after_loop) {}
 
     void run(FrontEnd& front_end) {
         machine.set_observer(&front_end);
@@ -52,8 +53,10 @@ void render_to_wav(const StmPlayOptions& options, std::span<const uint8_t> modul
     outputs.wav_path = options.wav_path;
     Recorder recorder(outputs);
 
-    Session session(options, module);
-    HeadlessFrontEnd front_end(session.machine, recorder, stop_key_at(options.wav_duration()));
+    // One pass of the song lists no row beyond it.
+    Session session(options, module,
+                    options.duration ? RowWatch::AfterLoop::GO_ON : RowWatch::AfterLoop::IGNORE);
+    RenderFrontEnd front_end(session.machine, recorder, session.rows, options.duration);
     session.run(front_end);
     recorder.finish(session.machine);
 }
@@ -63,12 +66,12 @@ void play_aloud(const StmPlayOptions& options, std::span<const uint8_t> module) 
     if (!audio) {
         throw std::runtime_error("no audio device to play on (--wav FILE renders to a file)");
     }
-    catch_ctrl_c();  // after the audio system has set up its own signal handling
+    const CtrlCCatcher ctrl_c;  // after the audio system has set up its own signal handling
 
-    Session session(options, module);
+    Session session(options, module, RowWatch::AfterLoop::GO_ON);
     // The rows, when listed, take the terminal; otherwise a status line does.
     std::optional<StatusLine> status;
-    if (!options.rows && ::isatty(STDOUT_FILENO)) status.emplace(stdout);
+    if (!options.rows && ::isatty(STDOUT_FILENO)) status.emplace(stdout, song_title(module));
     SpeakerFrontEnd front_end(session.machine, std::move(audio), session.rows,
                               status ? &*status : nullptr, options.duration);
     session.run(front_end);

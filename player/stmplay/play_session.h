@@ -10,7 +10,7 @@
 
 namespace retrace {
 
-// As fast as the host allows, options.wav_duration() of virtual time.
+// As fast as the host allows: --seconds of virtual time, or else one pass of the song.
 void render_to_wav(const StmPlayOptions& options, std::span<const uint8_t> module);
 // In real time through the default audio device, until --seconds or Ctrl-C.
 void play_aloud(const StmPlayOptions& options, std::span<const uint8_t> module);

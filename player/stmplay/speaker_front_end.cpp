@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "player/stmplay/ctrl_c.h"
+#include "platform/host/ctrl_c.h"
 #include "player/stmplay/stop_key.h"
 
 namespace retrace {

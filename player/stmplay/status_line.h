@@ -1,5 +1,5 @@
-// One line on the terminal, rewritten in place while the music plays: the row that sounds and
-// the time played.
+// One line on the terminal, rewritten in place while the music plays: the song's title, the
+// row that sounds and the time played.
 #pragma once
 
 #include <cstdio>
@@ -13,7 +13,8 @@ namespace retrace {
 
 class StatusLine {
   public:
-    explicit StatusLine(std::FILE* terminal) : terminal_(terminal) {}
+    StatusLine(std::FILE* terminal, std::string title)
+        : terminal_(terminal), title_(std::move(title)) {}
 
     // Rewrites the line when its text changes: at a new row, or a new tenth of a second.
     void show(const std::optional<DecodedRow>& row, Tick elapsed);
@@ -22,11 +23,13 @@ class StatusLine {
 
   private:
     std::FILE* terminal_;
+    std::string title_;
     std::string shown_;
 };
 
-// "order   3  pattern  12  row 45    1:07.5", the fields at fixed widths so that each text
+// "Retrace greetings     order   3  pattern  12  row 45    1:07.5": the title in the 20
+// characters that the module gives it, the other fields at fixed widths, so that each text
 // covers the one before.
-std::string status_text(const DecodedRow& row, Tick elapsed);
+std::string status_text(const std::string& title, const DecodedRow& row, Tick elapsed);
 
 }  // namespace retrace

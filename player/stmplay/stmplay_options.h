@@ -1,5 +1,5 @@
 // The command line of stmplay:
-//   stmplay FILE [--wav OUT.wav] [--seconds S] [--rows] [--sound sb|covox]
+//   stmplay FILE [--wav OUT.wav] [--seconds S] [--rows] [--sound sb|covox] [--force]
 #pragma once
 
 #include <optional>
@@ -12,17 +12,16 @@
 namespace retrace {
 
 struct StmPlayOptions {
-    static constexpr double WAV_DEFAULT_SECONDS = 60;
-
     bool help = false;
+    bool version = false;
     std::string module_path;
-    std::string wav_path;          // empty: play through the audio device
-    std::optional<Tick> duration;  // --seconds; without it the audio device plays until Ctrl-C
+    std::string wav_path;  // empty: play through the audio device
+    // --seconds. Without it a WAV render holds one pass of the song, and the audio device
+    // plays until Ctrl-C.
+    std::optional<Tick> duration;
     bool rows = false;
+    bool force = false;  // play a file whose header is not an STM module's
     SoundHardware sound = SoundHardware::SB_AND_COVOX;
-
-    // How much virtual time a WAV render covers.
-    Tick wav_duration() const { return duration.value_or(seconds_to_ticks(WAV_DEFAULT_SECONDS)); }
 };
 
 // Parses the arguments after the program name. Options take their value as the next argument

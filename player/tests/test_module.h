@@ -1,7 +1,9 @@
-// Hand-made STM modules for the player's tests and benchmarks: a header with the pattern
-// count and order list, empty patterns, instrument records and sample data placed in order.
+// Hand-made STM modules for the player's tests and benchmarks: a header with the tracker's tag,
+// the pattern count and order list, empty patterns, instrument records and sample data placed in
+// order.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <initializer_list>
@@ -23,6 +25,9 @@ struct CellSpec {
 class TestModule {
   public:
     explicit TestModule(uint8_t patterns) : bytes_(PATTERNS_OFFSET + patterns * PATTERN_SIZE, 0) {
+        std::copy_n(SCREAM_TRACKER_TAG, TRACKER_TAG_LENGTH, &bytes_[TRACKER_TAG_OFFSET]);
+        bytes_[FILE_MARK_OFFSET] = FILE_MARK;
+        bytes_[FILE_TYPE_OFFSET] = FILE_TYPE_MODULE;
         bytes_[PATTERN_COUNT_OFFSET] = patterns;
         order({});
         for (uint8_t p = 0; p < patterns; ++p) {

@@ -9,9 +9,6 @@ namespace retrace::songgen {
 
 namespace {
 
-constexpr char TAG[] = "!Scream!";
-constexpr uint8_t FILE_MARK = 0x1A;
-constexpr uint8_t FILE_TYPE_MODULE = 2;
 constexpr uint8_t VERSION_MAJOR = 2;
 constexpr uint8_t VERSION_MINOR = 21;
 
@@ -50,8 +47,8 @@ std::vector<uint8_t> write_module(const Song& song, std::span<const Sample> samp
         throw SongError("one sample per instrument is needed");
     }
     ByteWriter out;
-    out.text(song.title, 20);
-    out.text(TAG, 8);
+    out.text(song.title, SONG_NAME_LENGTH);
+    out.text(SCREAM_TRACKER_TAG, TRACKER_TAG_LENGTH);
     out.byte(FILE_MARK);
     out.byte(FILE_TYPE_MODULE);
     out.byte(VERSION_MAJOR);

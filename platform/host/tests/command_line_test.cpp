@@ -1,8 +1,10 @@
 // The command line as a user meets it: bad usage and unusable outputs give status 2 and one
-// line naming the bad part, before anything runs; a window without a display gives status 1.
+// line naming the bad part, before anything runs; a window without a display gives status 1
+// and a report of the run that could not start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "platform/host/tests/host_runner.h"
 #include "platform/host/tests/scoped_environment.h"
@@ -49,6 +51,34 @@ TEST(CommandLine, RejectsBadUsageWithOneLineAndStatusTwo) {
     }
 }
 
+TEST(CommandLine, HelpAndVersionSayWhatTheProgramIsAndRunNothing) {
+    ::testing::internal::CaptureStdout();
+    const HostRun help = run_host(testing::UNTIL_KEY, {"--help"});
+    const std::string help_text = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.errors, "");
+    EXPECT_EQ(help_text.rfind("usage: test [options]\n"
+                              "Plays a ramp and changes a colour every frame.\n"
+                              "Keys: any key ends the program.\n",
+                              0),
+              0u)
+        << help_text;
+    for (const char* part :
+         {"--headless", "--keys", "--shot", "--frames", "--wav", "--report", "--max-seconds",
+          "--sound", "--scale", "--fullscreen", "--help", "--version", "exit status", "\n  0  ",
+          "\n  1  ", "\n  2  ", "\n  3  "}) {
+        EXPECT_NE(help_text.find(part), std::string::npos) << part;
+    }
+
+    ::testing::internal::CaptureStdout();
+    const HostRun version = run_host(testing::UNTIL_KEY, {"--version"});
+    const std::string version_text = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.errors, "");
+    EXPECT_TRUE(std::regex_match(version_text, std::regex("test [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version_text;
+}
+
 TEST(CommandLine, ChecksOutputsWithoutLeavingFilesBehind) {
     testing::ScratchDirectory dir;
     testing::write_text(dir / "old.json", "kept");
@@ -80,11 +110,17 @@ TEST(CommandLine, AWindowWithoutADisplaySuggestsHeadless) {
     for (const Case& c : cases) {
         testing::ScopedEnvironment display("DISPLAY", c.display);
         testing::ScopedEnvironment driver("SDL_VIDEODRIVER", c.driver);
-        const HostRun run = run_host(testing::UNTIL_KEY, {"--keys", "0.1:x"});
+        const HostRun run =
+            run_host(testing::UNTIL_KEY, {"--keys", "0.1:x", "--report", dir / "r.json"});
         EXPECT_EQ(run.status, 1) << c.why;
         EXPECT_EQ(testing::line_count(run.errors), 1u) << c.why << ": " << run.errors;
         EXPECT_EQ(run.errors.rfind("test: ", 0), 0u) << run.errors;
         EXPECT_NE(run.errors.find("--headless"), std::string::npos) << run.errors;
+        // The program never started; the report says so.
+        const std::string report = testing::read_text(dir / "r.json");
+        EXPECT_EQ(testing::report_field(report, "exit"), "\"error\"") << c.why;
+        EXPECT_EQ(testing::report_field(report, "frames"), "0") << c.why;
+        std::filesystem::remove(dir / "r.json");
     }
 }
 

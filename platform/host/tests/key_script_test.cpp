@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/usage_error.h"
+#include "platform/machine.h"
 
 namespace retrace {
 namespace {
@@ -41,6 +42,56 @@ TEST(KeyScript, ParsesEntries) {
         {"2:a,1:b", {0x30, 0xB0, 0x1E, 0x9E}},  // typed in time order
     };
     for (const Case& c : cases) EXPECT_EQ(codes_of(c.script), c.codes) << c.script;
+}
+
+// The US layout's printable characters: each main-keyboard row from its first make code,
+// unshifted and shifted.
+struct KeyRow {
+    uint8_t first_scan_code;
+    std::string_view plain;
+    std::string_view shifted;
+};
+constexpr KeyRow US_ROWS[] = {
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {0x39, " ", " "},
+};
+
+TEST(KeyScript, TypesEveryPrintableCharacterOnTheMainKeyboardAndTheBiosReadsItBack) {
+    std::string typed;
+    for (const KeyRow& row : US_ROWS) {
+        for (size_t i = 0; i < row.plain.size(); ++i) {
+            const auto make = static_cast<uint8_t>(row.first_scan_code + i);
+            const auto release = static_cast<uint8_t>(make | SCAN_RELEASE);
+            const bool has_shifted = row.shifted[i] != row.plain[i];
+            for (const bool shift : {false, true}) {
+                if (shift && !has_shifted) continue;
+                const char c = shift ? row.shifted[i] : row.plain[i];
+                const std::string script = std::string("1:") + c;
+                const auto expected = shift ? std::vector<uint8_t>{SHIFT, make, release, SHIFT_UP}
+                                            : std::vector<uint8_t>{make, release};
+                EXPECT_EQ(codes_of(script), expected) << "'" << c << "'";
+                typed += c;
+            }
+        }
+    }
+    ASSERT_EQ(typed.size(), 95u);  // every character from 0x20 to 0x7E
+
+    // The whole set typed 0.1 s apart reaches the BIOS as those characters, 15 at a time (the
+    // buffer holds 15 keys).
+    for (size_t start = 0; start < typed.size(); start += 15) {
+        const std::string chunk = typed.substr(start, 15);
+        std::string script;
+        for (size_t i = 0; i < chunk.size(); ++i) {
+            script += (i ? "," : "") + std::to_string(1 + i / 10.0) + ":" + chunk[i];
+        }
+        Machine machine(MachineConfig{});
+        type_scan_codes(machine.keyboard(), scan_codes_for(parse_key_script(script)));
+        machine.advance_to(seconds_to_ticks(3));
+        EXPECT_EQ(machine.bios().buffered_characters(), chunk);
+    }
 }
 
 TEST(KeyScript, ReleasesEachKeyFiftyMillisecondsAfterItsPress) {

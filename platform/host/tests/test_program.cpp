@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <csignal>
 #include <stdexcept>
 
 #include "platform/pc_ops.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr uint16_t SAMPLE_RATE_DIVISOR = 149;  // 8008 Hz
 constexpr int PAINTED_ROWS = 20;
 
-enum class Ending { KEY, KEY_LEAVING_TIMER, FAILURE, CLOSE_WINDOW, TYPE_IN_WINDOW };
+enum class Ending { KEY, KEY_LEAVING_TIMER, FAILURE, CLOSE_WINDOW, CTRL_C, TYPE_IN_WINDOW };
 
 void push_key(Uint32 type, SDL_Scancode key, Uint16 modifiers = KMOD_NONE) {
     SDL_Event event{};
@@ -51,6 +52,7 @@ class TestProgram {
                 quit.type = SDL_QUIT;
                 SDL_PushEvent(&quit);
             }
+            if (frame == 5 && ending_ == Ending::CTRL_C) std::raise(SIGINT);
             if (frame == 5 && ending_ == Ending::TYPE_IN_WINDOW) type_in_window();
             // The start of the next retrace, even when called inside one.
             machine_.advance_to(machine_.vga().next_vertical_retrace(machine_.now() + 1));
@@ -114,10 +116,13 @@ void run(Machine& machine) {
 
 }  // namespace
 
-const ProgramInfo UNTIL_KEY{"test", "TEST.EXE", run<Ending::KEY>};
+const ProgramInfo UNTIL_KEY{"test", "TEST.EXE", run<Ending::KEY>,
+                            "Plays a ramp and changes a colour every frame.",
+                            "Keys: any key ends the program."};
 const ProgramInfo LEAVES_TIMER_HOOKED{"test", "TEST.EXE", run<Ending::KEY_LEAVING_TIMER>};
 const ProgramInfo FAILS{"test", "TEST.EXE", run<Ending::FAILURE>};
 const ProgramInfo CLOSES_WINDOW{"test", "TEST.EXE", run<Ending::CLOSE_WINDOW>};
+const ProgramInfo PRESSES_CTRL_C{"test", "TEST.EXE", run<Ending::CTRL_C>};
 const ProgramInfo TYPES_IN_WINDOW{"test", "TEST.EXE", run<Ending::TYPE_IN_WINDOW>};
 
 }  // namespace retrace::testing

@@ -16,6 +16,8 @@ extern const ProgramInfo LEAVES_TIMER_HOOKED;
 extern const ProgramInfo FAILS;
 // Asks the window to close after a few frames, as a user clicking its close button does.
 extern const ProgramInfo CLOSES_WINDOW;
+// Sends its own process SIGINT after a few frames, as Ctrl-C on the terminal does.
+extern const ProgramInfo PRESSES_CTRL_C;
 // Like UNTIL_KEY, but after a few frames sends the window what a user's keyboard would:
 // Alt+Enter, then Shift+Q.
 extern const ProgramInfo TYPES_IN_WINDOW;

@@ -2,6 +2,8 @@
 // these runs are kept to a fraction of a second.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "platform/host/tests/host_runner.h"
 #include "platform/host/tests/scoped_environment.h"
 #include "platform/host/tests/sound_measure.h"
@@ -41,10 +43,22 @@ TEST_F(WindowRun, RunsTheProgramToItsEndWithShotsAndReport) {
     EXPECT_EQ(read_bytes(dir_ / "window.png"), read_bytes(dir_ / "headless.png"));
 }
 
-TEST_F(WindowRun, ClosingTheWindowEndsTheRunWithStatusZero) {
-    const HostRun run = run_host(testing::CLOSES_WINDOW, {"--report", dir_ / "r.json"});
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(report_field(read_text(dir_ / "r.json"), "exit"), "\"closed\"");
+TEST_F(WindowRun, ClosingTheWindowOrCtrlCEndsTheRunWithStatusZero) {
+    struct sigaction before {};
+    sigaction(SIGINT, nullptr, &before);
+    for (const ProgramInfo* program : {&testing::CLOSES_WINDOW, &testing::PRESSES_CTRL_C}) {
+        const HostRun run = run_host(*program, {"--max-seconds", "2", "--report", dir_ / "r.json"});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        const std::string report = read_text(dir_ / "r.json");
+        EXPECT_EQ(report_field(report, "exit"), "\"closed\"");
+        // Stopped at the retrace after the request: frame 6.
+        EXPECT_EQ(report_field(report, "frames"), "6");
+    }
+    // Ctrl-C has its earlier handling back once the run is over.
+    struct sigaction after {};
+    sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(WindowRun, TypesHostKeysIntoThePcKeepingAltEnterForItself) {

@@ -52,6 +52,7 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
 }
 
 void WindowFrontEnd::handle_events() {
+    if (ctrl_c_pressed()) throw RunStopped{RunStopped::Reason::CLOSED};
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) throw RunStopped{RunStopped::Reason::CLOSED};

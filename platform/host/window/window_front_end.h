@@ -1,12 +1,14 @@
 // Runs the machine in a window: virtual time paced to the wall clock, every frame shown, the
 // DAC's sound played, host key presses and releases typed into the PC's keyboard, and the
-// scripted keys typed at their times. Closing the window stops the run (RunStopped CLOSED).
+// scripted keys typed at their times. Closing the window, or Ctrl-C on the terminal, stops the
+// run (RunStopped CLOSED).
 #pragma once
 
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "platform/host/ctrl_c.h"
 #include "platform/host/front_end.h"
 #include "platform/host/key_script.h"
 #include "platform/host/recorder.h"
@@ -33,6 +35,7 @@ class WindowFrontEnd : public FrontEnd {
     Recorder& recorder_;
     std::unique_ptr<DisplayWindow> window_;
     std::unique_ptr<AudioOutput> audio_;
+    CtrlCCatcher ctrl_c_;  // after the window and the audio, which may set up signal handling
     WallClockPacer pacer_;
     std::vector<TimedScanCode> scripted_keys_;
     size_t next_scripted_key_ = 0;

@@ -1,13 +1,16 @@
 // stmplay's command line as a user meets it: bad usage gives status 2, a file that cannot be
-// played status 1, each with one line on standard error naming the problem; played aloud (on
-// SDL's dummy audio driver here) it stops at --seconds.
+// played or is not an STM module status 1, each with one line on standard error naming the
+// problem; played aloud (on SDL's dummy audio driver here) it stops at --seconds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <regex>
 
 #include "platform/host/tests/test_files.h"
+#include "player/stm_format.h"
 #include "player/stmplay/tests/run_stmplay.h"
+#include "player/tests/test_module.h"
 
 namespace retrace {
 namespace {
@@ -19,11 +22,29 @@ using testing::StmPlayRun;
 
 const std::string SONG = RETRACE_ASSETS_DIR "/finale.stm";
 
+// A module of one empty pattern whose header has `tag` at byte 20, then `change` applied.
+std::string module_with(std::string_view tag, void (*change)(std::vector<uint8_t>&) = nullptr) {
+    testing::TestModule module(1);
+    module.order({0});
+    std::vector<uint8_t>& bytes = module.data();
+    std::copy(tag.begin(), tag.end(), bytes.begin() + TRACKER_TAG_OFFSET);
+    if (change) change(bytes);
+    return {bytes.begin(), bytes.end()};
+}
+
 TEST(StmPlayCommandLine, RejectsWhatItCannotPlayWithOneLine) {
     ScratchDirectory dir;
     std::filesystem::create_directories(dir / "a_directory");
     testing::write_text(dir / "short.stm", std::string(1167, '\0'));
     testing::write_text(dir / "empty.stm", "");
+    testing::write_text(dir / "zeros.stm", std::string(1168, '\0'));
+    testing::write_text(dir / "other_tag.stm", module_with("Extreme!"));
+    testing::write_text(dir / "no_mark.stm", module_with(SCREAM_TRACKER_TAG, [](auto& bytes) {
+                            bytes[FILE_MARK_OFFSET] = 0;
+                        }));
+    testing::write_text(dir / "song_only.stm", module_with(SCREAM_TRACKER_TAG, [](auto& bytes) {
+                            bytes[FILE_TYPE_OFFSET] = 1;
+                        }));
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -52,6 +73,16 @@ TEST(StmPlayCommandLine, RejectsWhatItCannotPlayWithOneLine) {
          1,
          "'" + (dir / "short.stm") + "' is not an STM module: 1167 bytes, fewer than the 1168"},
         {{dir / "empty.stm", "--wav", dir / "out.wav"}, 1, "0 bytes, fewer than the 1168"},
+        {{dir / "empty.stm", "--force"}, 1, "0 bytes, fewer than the 1168"},
+        {{dir / "zeros.stm", "--wav", dir / "out.wav"},
+         1,
+         "'" + (dir / "zeros.stm") +
+             "' is not an STM module: no STM tracker tag at byte 20 ('????????') (--force plays "
+             "it anyway)"},
+        {{"/dev/zero"}, 1, "no STM tracker tag at byte 20"},
+        {{dir / "other_tag.stm"}, 1, "no STM tracker tag at byte 20 ('Extreme!')"},
+        {{dir / "no_mark.stm"}, 1, "no 0x1A mark at byte 28"},
+        {{dir / "song_only.stm"}, 1, "file type 1, not 2 (a module)"},
         {{SONG, "--wav", dir / "missing/out.wav"},
          1,
          "cannot write '" + (dir / "missing/out.wav") + "'"},
@@ -70,13 +101,43 @@ TEST(StmPlayCommandLine, RejectsWhatItCannotPlayWithOneLine) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
 }
 
-TEST(StmPlayCommandLine, HelpListsTheOptions) {
-    const StmPlayRun run = run_stmplay({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "");
-    for (const char* option : {"--wav", "--seconds", "--rows", "--sound"}) {
-        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+TEST(StmPlayCommandLine, PlaysTheModulesOfEveryTrackerThatWroteThemAndAnyFileWhenForced) {
+    ScratchDirectory dir;
+    struct Case {
+        std::string module;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {module_with("!Scream!"), {}},          {module_with("!SCREAM!"), {}},
+        {module_with("BMOD2STM"), {}},          {module_with("WUZAMOD!"), {}},
+        {module_with("SWavePro"), {}},          {module_with("Extreme!"), {"--force"}},
+        {std::string(1168, '\0'), {"--force"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module.substr(TRACKER_TAG_OFFSET, TRACKER_TAG_LENGTH));
+        testing::write_text(dir / "in.stm", c.module);
+        std::vector<std::string> args{dir / "in.stm", "--wav", dir / "out.wav", "--seconds", "0.1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const StmPlayRun run = run_stmplay(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
     }
+}
+
+TEST(StmPlayCommandLine, HelpAndVersionTellWhatItIs) {
+    const StmPlayRun help = run_stmplay({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.errors, "");
+    EXPECT_EQ(help.out.rfind("usage: stmplay FILE", 0), 0u) << help.out;
+    for (const char* part : {"--wav", "--seconds", "--rows", "--sound", "--force", "--help",
+                             "--version", "exit status", "\n  0  ", "\n  1  ", "\n  2  "}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    const StmPlayRun version = run_stmplay({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.errors, "");
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("stmplay [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
 }
 
 TEST(StmPlayCommandLine, PlayedAloudItStopsAtTheTimeGivenAndListsTheSameRows) {

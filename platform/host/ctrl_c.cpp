@@ -1,6 +1,4 @@
-#include "player/stmplay/ctrl_c.h"
-
-#include <csignal>
+#include "platform/host/ctrl_c.h"
 
 namespace retrace {
 namespace {
@@ -13,12 +11,17 @@ void on_interrupt(int) {
 
 }  // namespace
 
-void catch_ctrl_c() {
+CtrlCCatcher::CtrlCCatcher() {
+    pressed = 0;
     struct sigaction action {};
     action.sa_handler = on_interrupt;
     action.sa_flags = SA_RESETHAND;  // the next Ctrl-C takes the default action
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGINT, &action, &previous_);
+}
+
+CtrlCCatcher::~CtrlCCatcher() {
+    sigaction(SIGINT, &previous_, nullptr);
 }
 
 bool ctrl_c_pressed() {

@@ -1,0 +1,28 @@
+#include "platform/host/host_help.h"
+
+#include <string_view>
+
+#include "platform/host/options.h"
+
+namespace retrace {
+
+std::string host_help(const ProgramInfo& program) {
+    std::string text = "usage: " + std::string(program.name) + " [options]\n";
+    for (const std::string_view line : {program.summary, program.keys}) {
+        if (!line.empty()) text += std::string(line) + "\n";
+    }
+    text += "\n";
+    text += HOST_USAGE;
+    text +=
+        "  --help                 show this text\n"
+        "  --version              show the version\n"
+        "\n"
+        "exit status:\n"
+        "  0  the program ended through DOS, or the window was closed (or Ctrl-C)\n"
+        "  1  a run-time error, told in one line on standard error\n"
+        "  2  a usage error\n"
+        "  3  the time of --max-seconds ran out\n";
+    return text;
+}
+
+}  // namespace retrace

@@ -1,0 +1,32 @@
+// Renders the run's sound into the recorder as fast as the host allows, up to the end of the
+// song: the time given, or else one pass of the song (up to the moment that it loops) but no
+// more than SONG_PASS_CAP of a song that never loops. It then types the stop key.
+#pragma once
+
+#include <optional>
+
+#include "platform/host/front_end.h"
+#include "platform/host/recorder.h"
+#include "player/stmplay/row_watch.h"
+
+namespace retrace {
+
+constexpr Tick SONG_PASS_CAP = seconds_to_ticks(30 * 60);
+
+class RenderFrontEnd : public FrontEnd {
+  public:
+    // `stop_at` empty: one pass of the song.
+    RenderFrontEnd(Machine& machine, Recorder& recorder, const RowWatch& rows,
+                   std::optional<Tick> stop_at);
+
+    void on_sound_byte(Tick when, uint8_t value) override;
+
+  private:
+    Machine& machine_;
+    Recorder& recorder_;
+    const RowWatch& rows_;
+    bool one_pass_;
+    bool ended_ = false;
+};
+
+}  // namespace retrace
