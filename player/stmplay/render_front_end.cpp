@@ -1,5 +1,6 @@
 #include "player/stmplay/render_front_end.h"
 
+#include "platform/host/listener_sound.h"
 #include "player/stmplay/stop_key.h"
 
 namespace retrace {
@@ -20,7 +21,7 @@ void RenderFrontEnd::on_sound_byte(Tick when, uint8_t value) {
         type_scan_codes(machine_.keyboard(), stop_key_at(when));
         return;
     }
-    recorder_.record_sound(value);
+    recorder_.record_sound(when, value, dac_source_of(machine_));
 }
 
 }  // namespace retrace
