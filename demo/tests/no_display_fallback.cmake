@@ -1,20 +1,21 @@
 # Runs scripts/show-demo.sh as run-demo.sh does, where no window can open: with no display named
-# at all, and with a display that is not there. Each time the script must say so in one line,
-# record the demo headless (cut to 2 virtual seconds here) into the video file and say where.
+# at all, and with SDL asked for a video driver that it does not have (as when it fails to open
+# a window). Each time the script must say so in one line, record the demo headless (cut to 2
+# virtual seconds here) into the video file and say where.
 #   cmake -DSCRIPT=scripts/show-demo.sh -DDEMO=path/to/demo -DOUT=dir -P no_display_fallback.cmake
 file(MAKE_DIRECTORY ${OUT})
-foreach(case "unset;no display" "nowhere:99;no window could open")
-  list(GET case 0 display)
-  list(GET case 1 reason)
-  set(video ${OUT}/demo_${display}.mp4)
-  file(REMOVE ${video})
-  if(display STREQUAL "unset")
-    set(environment -u DISPLAY)
+foreach(case no_display no_driver)
+  if(case STREQUAL "no_display")
+    set(environment -u SDL_VIDEODRIVER)
+    set(reason "no display")
   else()
-    set(environment DISPLAY=${display})
+    set(environment SDL_VIDEODRIVER=none)
+    set(reason "no window could open")
   endif()
+  set(video ${OUT}/${case}.mp4)
+  file(REMOVE ${video})
   execute_process(
-    COMMAND env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ${environment}
+    COMMAND env -u DISPLAY -u WAYLAND_DISPLAY ${environment}
             ${SCRIPT} ${DEMO} ${video} --max-seconds 2 --quiet
     RESULT_VARIABLE status
     ERROR_VARIABLE errors)
