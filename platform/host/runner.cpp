@@ -9,33 +9,13 @@
 
 #include "platform/host/error_line.h"
 #include "platform/host/headless_front_end.h"
+#include "platform/host/program_run.h"
 #include "platform/host/recorder.h"
 #include "platform/host/run_report.h"
 #include "platform/host/window/window_front_end.h"
 
 namespace retrace {
 namespace {
-
-struct RunEnd {
-    RunExit exit;
-    std::string message;  // for a run-time error
-};
-
-RunEnd run_until_end(const ProgramInfo& program, Machine& machine) {
-    try {
-        program.run(machine);
-        return {RunExit::ERROR, "the program returned without terminating through DOS"};
-    } catch (const ProgramTerminated&) {
-        return {RunExit::TERMINATED, {}};
-    } catch (const RunStopped& stop) {
-        return {stop.reason == RunStopped::Reason::TIMEOUT ? RunExit::TIMEOUT : RunExit::CLOSED,
-                {}};
-    } catch (const std::exception& error) {
-        return {RunExit::ERROR, error.what()};
-    } catch (...) {
-        return {RunExit::ERROR, "the program stopped with an unknown exception"};
-    }
-}
 
 int exit_status(RunExit exit) {
     switch (exit) {
