@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
 ensure_packages emscripten
-native_build=${1:-build/release}
+native_build=$(realpath -m "${1:-build/release}")
 deps=build/web-deps
 
 # libsamplerate as Debian ships it, from its source package.
@@ -33,12 +33,13 @@ SOURCES
     tar -xzf "$deps"/libsamplerate_*.orig.tar.gz -C "$samplerate_source" --strip-components=1
 fi
 
-cmake -S . -B "$native_build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+[ -f "$native_build/CMakeCache.txt" ] ||
+    cmake -S . -B "$native_build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$native_build" -j "$(nproc)" --target embed_file pcxcheck finale_pack lzhuf
 
 # Debian's emcc finds its JavaScript optimiser's modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release \
-    -DRETRACE_NATIVE_TOOLS="$PWD/$native_build/retrace-tools.cmake" \
+    -DRETRACE_NATIVE_TOOLS="$native_build/retrace-tools.cmake" \
     -DRETRACE_SAMPLERATE_SOURCE="$PWD/$samplerate_source" > /dev/null
 cmake --build build/web -j "$(nproc)" --target web_site
