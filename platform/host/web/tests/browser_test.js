@@ -94,7 +94,11 @@ async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}`;
-  const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
+  // Sound plays without a gesture, so that its path runs too.
+  const browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+  });
   const failures = [];
   try {
     const page = await browser.newPage();
