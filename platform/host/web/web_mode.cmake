@@ -1,9 +1,9 @@
 # The web build (emcmake): the programs and the web front end compiled to WebAssembly.
 #   RETRACE_NATIVE_TOOLS      retrace-tools.cmake of a native build, whose tools make the data
 #   RETRACE_SAMPLERATE_SOURCE the libsamplerate source tree, compiled here for the browser
-# Only the target `web_site` is built; emcc's own SDL headers give the host keyboard's key
-# numbers; the native-only packages stand in as empty targets so
-# that the rest of the tree configures unchanged.
+# Only the target `web_site` is built: the native-only packages stand in as empty targets, so
+# that the rest of the tree configures unchanged. emcc's own SDL headers give the key numbers
+# of the window's scan-code table.
 if(NOT EXISTS "${RETRACE_NATIVE_TOOLS}")
   message(FATAL_ERROR "RETRACE_NATIVE_TOOLS must name the retrace-tools.cmake of a native build")
 endif()
