@@ -68,10 +68,11 @@
     if (!BROWSER_KEYS.has(event.code)) event.preventDefault();
   }
 
-  let audio = null;  // {context, next}: next is the frame where the queue ends
+  // {context, next, queued}: next is the frame where the queue ends, queued all frames queued.
+  let audio = null;
   function openAudio() {
     if (sound === "none" || headless || !window.AudioContext) return;
-    audio = { context: new AudioContext(), next: 0 };
+    audio = { context: new AudioContext(), next: 0, queued: 0 };
     const resume = () => audio.context.resume();
     for (const type of ["pointerdown", "keydown"]) addEventListener(type, resume);
   }
@@ -125,13 +126,15 @@
       const at = Math.max(audio.next, now);
       source.start(at / context.sampleRate);
       audio.next = at + samples.length;
+      audio.queued += samples.length;
     },
     restartAudio() {
       audio.next = Math.ceil(audio.context.currentTime * audio.context.sampleRate);
     },
     finished(reportJson, error, wallSeconds) {
       const report = reportJson ? JSON.parse(reportJson) : null;
-      window.retraceResult = { report, error, wallSeconds };
+      const audioSeconds = audio ? audio.queued / audio.context.sampleRate : 0;
+      window.retraceResult = { report, error, wallSeconds, audioSeconds };
       body.dataset.state = error ? "failed" : "ended";
       if (error) {
         say(program + ": " + error);

@@ -1,6 +1,7 @@
 // The web page in Debian's headless Chromium, against the native headless runs of the same key
-// scripts: the canvas at virtual time T must equal the native --shot T, pixel for pixel, and a
-// key typed into the page must reach the program.
+// scripts: the canvas at virtual time T must equal the native --shot T, pixel for pixel; the
+// sound queued for WebAudio by then must last T, give or take the queue's depth; and a key
+// typed into the page must reach the program.
 //   node browser_test.js SITE_DIR NATIVE_BUILD_DIR OUT_DIR
 "use strict";
 const { chromium } = require("playwright-core");
@@ -16,6 +17,8 @@ const NATIVE = {
   finale: path.join(nativeBuild, "finale/finale"),
 };
 // Each case: a program, its key script, and the virtual time of the frame to compare.
+// The sound queued ahead of the virtual time, at most.
+const AUDIO_AHEAD_SECONDS = 0.2;
 const FRAMES = [
   { program: "zoomer", keys: "3:space", at: 2 },
   { program: "greetings", keys: "", at: 1.5 },  // the title menu
@@ -115,9 +118,12 @@ async function main() {
         failures.push(`${label}: ${result.error}`);
         continue;
       }
+      if (Math.abs(result.audioSeconds - frame.at) > AUDIO_AHEAD_SECONDS) {
+        failures.push(`${label}: ${result.audioSeconds} s of sound queued`);
+      }
       const difference = await compareWithShot(page, `/shots/${name}`);
       if (difference) failures.push(`${label}: ${difference}`);
-      console.log(`${label}: ${difference || "same frame"}`);
+      console.log(`${label}: ${difference || "same frame"}, ${result.audioSeconds.toFixed(3)} s of sound`);
     }
 
     // Any key ends zoomer: a key pressed on the page must end it long before its time limit.
