@@ -20,4 +20,22 @@ RunEnd run_until_end(const ProgramInfo& program, Machine& machine) {
     }
 }
 
+SequenceEnd run_in_turn(Machine& machine, std::span<const ProgramInfo> programs,
+                        std::span<const uint8_t> program_file) {
+    SequenceEnd end;
+    for (const ProgramInfo& program : programs) {
+        machine.start_program(program.dos_name, program_file);
+        const RunEnd ran = run_until_end(program, machine);
+        end.programs.push_back(audit_program(program.name, ran.exit, machine));
+        if (ran.exit != RunExit::TERMINATED) {
+            end.exit = ran.exit;
+            // Among several programs, the error line names the one that failed.
+            end.message =
+                programs.size() > 1 ? std::string(program.name) + ": " + ran.message : ran.message;
+            break;
+        }
+    }
+    return end;
+}
+
 }  // namespace retrace

@@ -68,6 +68,17 @@ RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine
     };
 }
 
+RunReport audit_program(std::string_view program, RunExit exit, Machine& machine) {
+    RunReport report = audit_machine(program, exit, machine);
+    const ProgramShare share = machine.program_share();
+    report.started = ticks_to_seconds(share.started);
+    report.virtual_seconds = ticks_to_seconds(machine.now() - share.started);
+    report.frames = share.frames;
+    report.sound_device = share.sound_device;
+    report.samples = share.sound_bytes;
+    return report;
+}
+
 std::string json_string(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -105,14 +116,17 @@ std::string json_string(std::string_view text) {
     return out + "\"";
 }
 
-std::string to_json(const RunReport& report) {
-    std::string json = "{\n";
-    const auto field = [&](const char* name, const std::string& value, bool last = false) {
-        json += "  \"";
-        json += name;
-        json += "\": " + value + (last ? "\n" : ",\n");
+namespace {
+
+// The fields one a line, without the newline after the last.
+void append_fields(std::string& json, const RunReport& report, const std::string& indent) {
+    std::string separator;
+    const auto field = [&](const char* name, const std::string& value) {
+        json += separator + indent + "\"" + name + "\": " + value;
+        separator = ",\n";
     };
     field("program", json_string(report.program));
+    if (report.started) field("started", json_number(*report.started));
     field("exit", json_string(exit_name(report.exit)));
     field("virtual_seconds", json_number(report.virtual_seconds));
     field("frames", std::to_string(report.frames));
@@ -121,8 +135,25 @@ std::string to_json(const RunReport& report) {
     field("vectors_restored", report.vectors_restored ? "true" : "false");
     field("sound_device", json_string(device_name(report.sound_device)));
     field("samples", std::to_string(report.samples));
-    field("bios_keys", json_string(report.bios_keys), true);
-    return json + "}\n";
+    field("bios_keys", json_string(report.bios_keys));
+    if (report.programs) {
+        std::string entries;
+        for (const RunReport& program : *report.programs) {
+            entries += entries.empty() ? "\n" : ",\n";
+            entries += indent + "  {\n";
+            append_fields(entries, program, indent + "    ");
+            entries += "\n" + indent + "  }";
+        }
+        field("programs", "[" + entries + (entries.empty() ? "]" : "\n" + indent + "]"));
+    }
+}
+
+}  // namespace
+
+std::string to_json(const RunReport& report) {
+    std::string json = "{\n";
+    append_fields(json, report, "  ");
+    return json + "\n}\n";
 }
 
 void write_text_file(const std::string& path, std::string_view text) {

@@ -1,12 +1,13 @@
-// The web page's entry: the page passes the program's name and the host options it took from
-// its address (`zoomer --keys 3:space --max-seconds 2`), and the program file it fetched. Runs
-// the program in the web front end and hands the page the run's report.
+// The web page's entry: the page passes the name of the demo or of a program and the host
+// options it took from its address (`zoomer --keys 3:space --max-seconds 2`), and the program
+// file it fetched. Runs its programs in the web front end and hands the page the run's report.
 #include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "demo/demo.h"
 #include "finale/finale.h"
 #include "greetings/greetings.h"
 #include "platform/host/options.h"
@@ -20,17 +21,18 @@
 namespace retrace {
 namespace {
 
-// Every program shares the one module, so each finds the same program file on its drive: the
-// module with finale's archive behind it.
-constexpr ProgramInfo PROGRAMS[] = {
-    {.name = "greetings", .dos_name = "GREETING.EXE", .run = &run_greetings},
-    {.name = "zoomer", .dos_name = "ZOOMER.EXE", .run = &run_zoomer},
-    {.name = "finale", .dos_name = "FINALE.EXE", .run = &run_finale},
+// The page's programs: the demo, and each part on its own. Every one finds the same program
+// file on its drive: the module with finale's archive behind it.
+const ProgramSequence SINGLE_PROGRAMS[] = {
+    {.name = "greetings", .programs = {&GREETINGS_PROGRAM, 1}},
+    {.name = "zoomer", .programs = {&ZOOMER_PROGRAM, 1}},
+    {.name = "finale", .programs = {&FINALE_PROGRAM, 1}},
 };
 
-const ProgramInfo* program_named(std::string_view name) {
-    for (const ProgramInfo& program : PROGRAMS) {
-        if (program.name == name) return &program;
+const ProgramSequence* command_named(std::string_view name) {
+    if (name == DEMO.name) return &DEMO;
+    for (const ProgramSequence& command : SINGLE_PROGRAMS) {
+        if (command.name == name) return &command;
     }
     return nullptr;
 }
@@ -41,23 +43,23 @@ std::vector<uint8_t> page_program_file() {
     return bytes;
 }
 
-int run_in_page(const ProgramInfo& program, const HostOptions& options) {
+int run_in_page(const ProgramSequence& command, const HostOptions& options) {
     const std::vector<uint8_t> program_file = page_program_file();
-    Machine machine(MachineConfig{.sound = options.sound,
-                                  .program_dos_name = program.dos_name,
-                                  .program_file = program_file});
+    Machine machine(MachineConfig{.sound = options.sound});
     WebFrontEnd front_end(machine, scan_codes_for(options.keys), !options.headless, options.filter);
     if (options.deadline() != NEVER) machine.set_deadline(options.deadline());
 
     const auto started = std::chrono::steady_clock::now();
     machine.set_observer(&front_end);
-    const RunEnd end = run_until_end(program, machine);
+    SequenceEnd end = run_in_turn(machine, command.programs, program_file);
     machine.set_observer(nullptr);
     front_end.finish();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
 
-    const std::string report = to_json(audit_machine(program.name, end.exit, machine));
-    retrace_page_finished(report.c_str(), end.message.c_str(), took.count());
+    RunReport report = audit_machine(command.name, end.exit, machine);
+    if (command.programs.size() > 1) report.programs = std::move(end.programs);
+    const char* const error = end.exit == RunExit::ERROR ? end.message.c_str() : "";
+    retrace_page_finished(to_json(report).c_str(), error, took.count());
     return end.exit == RunExit::ERROR ? 1 : 0;
 }
 
@@ -66,8 +68,8 @@ int page_main(int argc, char** argv) {
         retrace_page_finished("", "the page named no program", 0);
         return 2;
     }
-    const ProgramInfo* program = program_named(argv[1]);
-    if (!program) {
+    const ProgramSequence* command = command_named(argv[1]);
+    if (!command) {
         retrace_page_finished("", (std::string("there is no program called ") + argv[1]).c_str(),
                               0);
         return 2;
@@ -79,7 +81,7 @@ int page_main(int argc, char** argv) {
         retrace_page_finished("", error.what(), 0);
         return 2;
     }
-    return run_in_page(*program, options);
+    return run_in_page(*command, options);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 (function () {
   const params = new URLSearchParams(location.search);
-  const program = params.get("program") || "zoomer";
+  const program = params.get("program") || "demo";
   const sound = params.get("sound") || "sb";
   const headless = params.get("headless") === "1";
   const body = document.body;

@@ -15,6 +15,7 @@ const NATIVE = {
   zoomer: path.join(nativeBuild, "zoomer/zoomer"),
   greetings: path.join(nativeBuild, "greetings/greetings"),
   finale: path.join(nativeBuild, "finale/finale"),
+  demo: path.join(nativeBuild, "demo/demo"),
 };
 // Each case: a program, its key script, and the virtual time of the frame to compare.
 // The sound queued ahead of the virtual time, at most.
@@ -24,6 +25,7 @@ const FRAMES = [
   { program: "greetings", keys: "", at: 1.5 },  // the title menu
   { program: "finale", keys: "", at: 0.3 },  // the question on the text screen
   { program: "finale", keys: "0.5:y", at: 4 },  // the closing picture, unpacked from the archive
+  { program: "demo", keys: "1:3", at: 4 },  // greetings skipped, zoomer on the same machine
 ];
 
 // Serves the site at / and the native shots at /shots/.
