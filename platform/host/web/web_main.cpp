@@ -57,7 +57,8 @@ int run_in_page(const ProgramInfo& program, const HostOptions& options) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
 
     const std::string report = to_json(audit_machine(program.name, end.exit, machine));
-    retrace_page_finished(report.c_str(), end.message.c_str(), took.count());
+    const char* const error = end.exit == RunExit::ERROR ? end.message.c_str() : "";
+    retrace_page_finished(report.c_str(), error, took.count());
     return end.exit == RunExit::ERROR ? 1 : 0;
 }
 
