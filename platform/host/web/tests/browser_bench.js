@@ -11,6 +11,7 @@ const path = require("path");
 const siteDir = process.argv[2];
 // Stretches of each program with their key scripts, up to a virtual time limit.
 const RUNS = [
+  { name: "the whole demo", query: "program=demo&keys=3:1,50:space,62:x,90:y", seconds: 150 },
   { name: "greetings, title and 360x480 effect", query: "program=greetings&keys=2:2", seconds: 20 },
   { name: "zoomer", query: "program=zoomer&keys=8:space", seconds: 10 },
   { name: "finale with music", query: "program=finale&keys=0.5:y", seconds: 33 },
