@@ -2,8 +2,8 @@
 // to the page's canvas, the DAC's sound to its audio context, and the visitor's keys into the
 // PC's keyboard; at each retrace the program's stack unwinds into the browser's event loop
 // until the frame is due (Asyncify), so the programs keep their blocking waits. Unpaced (the
-// host's --headless): the machine runs flat out without a stop, and only the last frame is
-// shown. The scripted keys are typed at once, as the headless front end does.
+// host's --headless): the machine runs flat out without a stop, and the screen as it stands
+// at the end is shown. The scripted keys are typed at once, as the headless front end does.
 #pragma once
 
 #include <memory>
