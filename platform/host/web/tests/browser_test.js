@@ -1,7 +1,7 @@
 // The web page in Debian's headless Chromium, against the native headless runs of the same key
 // scripts: the canvas at virtual time T must equal the native --shot T, pixel for pixel; the
-// sound queued for WebAudio by then must last T, give or take the queue's depth; and a key
-// typed into the page must reach the program.
+// sound queued for WebAudio by then must last T at least, less the queue's depth; a key typed
+// into the page must reach the program; and a page that cannot run must say so.
 //   node browser_test.js SITE_DIR NATIVE_BUILD_DIR OUT_DIR
 "use strict";
 const { chromium } = require("playwright-core");
@@ -18,8 +18,9 @@ const NATIVE = {
   demo: path.join(nativeBuild, "demo/demo"),
 };
 // Each case: a program, its key script, and the virtual time of the frame to compare.
-// The sound queued ahead of the virtual time, at most.
-const AUDIO_AHEAD_SECONDS = 0.2;
+// How far the sound queued may fall short of the virtual time: the queue's depth, nearly. (It
+// may run longer: a slow host's late frames are bridged by holding the last sample.)
+const AUDIO_SHORT_SECONDS = 0.2;
 const FRAMES = [
   { program: "zoomer", keys: "3:space", at: 2 },
   { program: "greetings", keys: "", at: 1.5 },  // the title menu
@@ -120,7 +121,7 @@ async function main() {
         failures.push(`${label}: ${result.error}`);
         continue;
       }
-      if (Math.abs(result.audioSeconds - frame.at) > AUDIO_AHEAD_SECONDS) {
+      if (result.audioSeconds < frame.at - AUDIO_SHORT_SECONDS) {
         failures.push(`${label}: ${result.audioSeconds} s of sound queued`);
       }
       const difference = await compareWithShot(page, `/shots/${name}`);
@@ -139,6 +140,14 @@ async function main() {
       failures.push(`a key typed into the page did not end zoomer: ${JSON.stringify(typed)}`);
     } else {
       console.log(`a key typed into the page ended zoomer at ${typed.report.virtual_seconds} s`);
+    }
+
+    // A page that cannot run says why, in one line.
+    await runPage(page, base, "program=nosuch");
+    const [state, line] = await page.evaluate(
+      () => [document.body.dataset.state, document.getElementById("status").textContent]);
+    if (state !== "failed" || line !== "nosuch: there is no program called nosuch") {
+      failures.push(`an unknown program: the page is ${state} and says '${line}'`);
     }
   } finally {
     await browser.close();
