@@ -39,8 +39,14 @@ const char* device_name(SoundDevice device) {
 // The shortest text that reads back as the same double.
 std::string json_number(double value) {
     std::array<char, 32> text{};
+#ifdef __EMSCRIPTEN__
+    // The web build's C++ library has no floating-point to_chars; 17 digits read back too.
+    std::snprintf(text.data(), text.size(), "%.17g", value);
+    return text.data();
+#else
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
     return std::string(text.data(), result.ptr);
+#endif
 }
 
 }  // namespace

@@ -5,11 +5,9 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
-#include <vector>
 
 #include "platform/host/options.h"
-#include "platform/host/run_report.h"
+#include "platform/host/program_run.h"
 #include "platform/program.h"
 
 namespace retrace {
@@ -19,21 +17,6 @@ constexpr int EXIT_STATUS_OK = 0;
 constexpr int EXIT_STATUS_ERROR = 1;
 constexpr int EXIT_STATUS_USAGE = 2;
 constexpr int EXIT_STATUS_TIMEOUT = 3;
-
-// How programs run in turn ended: an entry for each program that started (how it ended, and
-// the machine audited right after), and the end of the whole run, which is that of the first
-// program that did not terminate through DOS.
-struct SequenceEnd {
-    RunExit exit = RunExit::TERMINATED;
-    std::string message;  // for a run-time error
-    std::vector<RunReport> programs;
-};
-
-// Starts each program on `machine` in turn (Machine::start_program, with `program_file` as its
-// own file) and runs it until it ends; stops at the first that does not terminate through DOS.
-// Nothing of the machine is reset between programs.
-SequenceEnd run_in_turn(Machine& machine, std::span<const ProgramInfo> programs,
-                        std::span<const uint8_t> program_file);
 
 // `program_file` is what the virtual drive shows each program under its DOS name. Errors go
 // to standard error as one line. Returns the exit status.
