@@ -8,7 +8,7 @@ Machine::Machine(const MachineConfig& config)
     : config_(config),
       cpu_clock_(config.profile.cpu_hz),
       pit_(scheduler_),
-      dac_output_(scheduler_, pit_, observer_),
+      dac_output_(scheduler_, pit_),
       keyboard_(scheduler_, pic_),
       vga_(scheduler_),
       sound_blaster_(scheduler_, dac_output_),
@@ -64,7 +64,10 @@ void Machine::fire_due_events() {
                 scheduler_.set_due(EventSource::VERTICAL_RETRACE,
                                    vga_.next_vertical_retrace(due + 1));
                 ++frames_;
-                if (observer_) observer_->on_vertical_retrace(due);
+                if (observer_) {
+                    dac_output_.hand_over();  // the sound up to the frame comes first
+                    observer_->on_vertical_retrace(due);
+                }
                 break;
             case EventSource::DEADLINE:
                 scheduler_.set_due(EventSource::DEADLINE, NEVER);

@@ -123,7 +123,11 @@ class Machine {
     Dos& dos() { return dos_; }
 
     // Host side.
-    void set_observer(MachineObserver* observer) { observer_ = observer; }
+    // Replacing the observer hands the old one the sound bytes still held for it.
+    void set_observer(MachineObserver* observer) {
+        dac_output_.set_observer(observer);
+        observer_ = observer;
+    }
     MachineObserver* observer() const { return observer_; }
     void set_deadline(Tick when) { scheduler_.set_due(EventSource::DEADLINE, when); }
     uint64_t frames() const { return frames_; }
