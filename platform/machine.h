@@ -31,6 +31,7 @@ namespace retrace {
 
 // Which sound hardware the machine is fitted with.
 enum class SoundHardware { SB_AND_COVOX, COVOX_ONLY, NONE };
+
 struct MachineConfig {
     MachineProfile profile{};
     SoundHardware sound = SoundHardware::SB_AND_COVOX;
