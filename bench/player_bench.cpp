@@ -1,5 +1,6 @@
 // Cost of the module player: one output sample of the mixer interrupt with four voices
-// playing, and a whole song rendered headless (the rate is virtual seconds per host second).
+// playing, on its own and through the whole machine, and a whole song rendered headless (the
+// rate is virtual seconds per host second).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -84,6 +85,28 @@ void BM_MixerSampleFourVoices(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MixerSampleFourVoices);
+
+// What the host keeps of each byte: enough to stop the compiler from dropping the work.
+struct ByteSum : MachineObserver {
+    void on_sound_byte(Tick, uint8_t value) override { sum += value; }
+    uint64_t sum = 0;
+};
+
+// One output sample the whole way: the timer event, the interrupt controller and the
+// dispatch, the handler with its port accesses and its mix, and the byte handed to the host.
+void BM_SampleThroughTheMachine(benchmark::State& state) {
+    const TestModule song = bench_song();
+    BenchPlayer bench(song.bytes());
+    ByteSum host;
+    bench.machine.set_observer(&host);
+    bench.player.install_mixer();
+    const Tick period = bench.machine.pit().period();
+    const uint64_t bytes_before = bench.machine.sound_bytes();
+    for (auto _ : state) bench.machine.advance(period);
+    benchmark::DoNotOptimize(host.sum);
+    state.SetItemsProcessed(static_cast<int64_t>(bench.machine.sound_bytes() - bytes_before));
+}
+BENCHMARK(BM_SampleThroughTheMachine);
 
 void BM_MixVoicesOnly(benchmark::State& state) {
     const TestModule song = bench_song();

@@ -4,23 +4,40 @@
 
 #include <cstdint>
 
+#include "platform/dac_output.h"
 #include "platform/port_device.h"
 
 namespace retrace {
 
-class Machine;
-
-class Covox : public PortDevice {
+class Covox final : public PortDevice {
   public:
     static constexpr uint16_t DATA_PORT = 0x378;
 
-    Covox(Machine& machine, bool plugged_in);
+    Covox(DacOutput& dac, bool plugged_in) : dac_(dac), plugged_in_(plugged_in) {}
 
-    uint8_t read_port(uint16_t port) override;
-    void write_port(uint16_t port, uint8_t value) override;
+    uint8_t read_port(uint16_t port) override {
+        switch (port - DATA_PORT) {
+            case 0:
+                return data_;
+            case 1:
+                return 0xDF;  // printer status: not busy, selected, no error
+            case 2:
+                return control_;
+            default:
+                return 0xFF;
+        }
+    }
+    void write_port(uint16_t port, uint8_t value) override {
+        if (port == DATA_PORT) {
+            data_ = value;
+            if (plugged_in_) dac_.play(SoundDevice::COVOX, value);
+        } else if (port == DATA_PORT + 2) {
+            control_ = value;
+        }
+    }
 
   private:
-    Machine& machine_;
+    DacOutput& dac_;
     bool plugged_in_;
     uint8_t data_ = 0;
     uint8_t control_ = 0x0C;

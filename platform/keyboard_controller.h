@@ -14,7 +14,7 @@
 
 namespace retrace {
 
-class KeyboardController : public PortDevice {
+class KeyboardController final : public PortDevice {
   public:
     KeyboardController(Scheduler& scheduler, Pic& pic);
 

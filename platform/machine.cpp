@@ -6,22 +6,15 @@ namespace retrace {
 
 Machine::Machine(const MachineConfig& config)
     : config_(config),
+      cpu_clock_(config.profile.cpu_hz),
       pit_(scheduler_),
+      dac_output_(scheduler_, pit_),
       keyboard_(scheduler_, pic_),
       vga_(scheduler_),
-      sound_blaster_(*this),
-      covox_(*this, config.sound != SoundHardware::NONE),
+      sound_blaster_(scheduler_, dac_output_),
+      covox_(dac_output_, config.sound != SoundHardware::NONE),
       bios_(*this),
       dos_(*this) {
-    attach(pic_, {0x20, 0x21});
-    attach(pit_, {0x40, 0x41, 0x42, 0x43});
-    attach(keyboard_, {0x60, 0x61, 0x64});
-    attach(vga_, {0x3B4, 0x3B5, 0x3BA, 0x3DA, 0x3D4, 0x3D5});
-    for (uint16_t port = 0x3C0; port <= 0x3CF; ++port) attach(vga_, {port});
-    if (config.sound == SoundHardware::SB_AND_COVOX) {
-        attach(sound_blaster_, {0x226, 0x22A, 0x22C, 0x22E});
-    }
-    attach(covox_, {0x378, 0x379, 0x37A});
     bios_.power_on();
     if (!config.program_dos_name.empty()) {
         start_program(config.program_dos_name, config.program_file);
@@ -33,22 +26,19 @@ void Machine::start_program(const std::string& dos_name, std::span<const uint8_t
     dos_.load_program_file(dos_name, file);
     program_started_ = now();
     frames_before_program_ = frames_;
-    sound_bytes_before_program_ = sound_bytes_;
-    program_sound_device_ = SoundDevice::NONE;
+    dac_output_.begin_share();
 }
 
 ProgramShare Machine::program_share() const {
     return {.started = program_started_,
             .frames = frames_ - frames_before_program_,
-            .sound_bytes = sound_bytes_ - sound_bytes_before_program_,
-            .sound_device = program_sound_device_};
+            .sound_bytes = dac_output_.share_bytes(),
+            .sound_device = dac_output_.share_device()};
 }
 
-void Machine::attach(PortDevice& device, std::initializer_list<uint16_t> ports) {
-    for (uint16_t port : ports) ports_[port & 0x3FF] = &device;
-}
-
-void Machine::run_events_until(Tick when) {
+// Every timer interrupt passes through here: the event, the controller and the dispatch are
+// pulled into this one function rather than called.
+[[gnu::flatten]] void Machine::run_events_until(Tick when) {
     while (scheduler_.next_due_ <= std::max(when, scheduler_.now_)) {
         scheduler_.now_ = std::max(scheduler_.now_, scheduler_.next_due_);
         fire_due_events();
@@ -76,13 +66,8 @@ void Machine::skip_polling_reads(Tick ready) {
 
 void Machine::fire_due_events() {
     while (scheduler_.next_due_ <= scheduler_.now_) {
-        // Earliest first; the enumeration order breaks ties.
-        size_t source = 0;
-        for (size_t i = 1; i < scheduler_.due_.size(); ++i) {
-            if (scheduler_.due_[i] < scheduler_.due_[source]) source = i;
-        }
-        const Tick due = scheduler_.due_[source];
-        switch (static_cast<EventSource>(source)) {
+        const Tick due = scheduler_.next_due_;
+        switch (scheduler_.next_source_) {
             case EventSource::TIMER:
                 pit_.expire();
                 pic_.request(0);
@@ -94,7 +79,10 @@ void Machine::fire_due_events() {
                 scheduler_.set_due(EventSource::VERTICAL_RETRACE,
                                    vga_.next_vertical_retrace(due + 1));
                 ++frames_;
-                if (observer_) observer_->on_vertical_retrace(due);
+                if (observer_) {
+                    dac_output_.hand_over();  // the sound up to the frame comes first
+                    observer_->on_vertical_retrace(due);
+                }
                 break;
             case EventSource::DEADLINE:
                 scheduler_.set_due(EventSource::DEADLINE, NEVER);
@@ -130,32 +118,6 @@ void Machine::sti() {
 
 void Machine::busy_loop(uint32_t iterations) {
     advance(static_cast<Tick>(iterations) * config_.profile.loop_iteration);
-}
-
-void Machine::cpu_cycles(uint32_t cycles) {
-    const uint64_t scaled = static_cast<uint64_t>(cycles) * MASTER_HZ + cpu_cycle_remainder_;
-    cpu_cycle_remainder_ = scaled % config_.profile.cpu_hz;
-    advance(scaled / config_.profile.cpu_hz);
-}
-
-uint8_t Machine::in8(uint16_t port) {
-    PortDevice* device = ports_[port & 0x3FF];
-    const uint8_t value = device ? device->read_port(port & 0x3FF) : 0xFF;
-    advance(config_.profile.port_byte_access);
-    return value;
-}
-
-void Machine::out8(uint16_t port, uint8_t value) {
-    if (PortDevice* device = ports_[port & 0x3FF]) device->write_port(port & 0x3FF, value);
-    advance(config_.profile.port_byte_access);
-}
-
-void Machine::out16(uint16_t port, uint16_t value) {
-    if (PortDevice* device = ports_[port & 0x3FF]) device->write_port(port & 0x3FF, value & 0xFF);
-    if (PortDevice* device = ports_[(port + 1) & 0x3FF]) {
-        device->write_port((port + 1) & 0x3FF, value >> 8);
-    }
-    advance(config_.profile.port_word_access);
 }
 
 void Machine::vram_write8(uint16_t offset, uint8_t value) {
@@ -208,15 +170,6 @@ void Machine::vram_copy_bytes(uint16_t offset, const uint8_t* bytes, size_t coun
 void Machine::vram_fill(uint16_t offset, uint8_t value, size_t count) {
     string_operation(count, config_.profile.vram_byte_write,
                      [&] { vga_.write_memory(offset++, value); });
-}
-
-void Machine::sound_output(SoundDevice device, uint8_t value) {
-    if (sound_bytes_ == sound_bytes_before_program_) program_sound_device_ = device;
-    if (sound_bytes_++ == 0) {
-        sound_device_used_ = device;
-        sound_timer_divisor_ = pit_.divisor();
-    }
-    if (observer_) observer_->on_sound_byte(now(), value);
 }
 
 }  // namespace retrace

@@ -10,16 +10,19 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/covox.h"
+#include "platform/cpu_clock.h"
+#include "platform/dac_output.h"
 #include "platform/dos.h"
 #include "platform/interrupt_handler.h"
 #include "platform/keyboard_controller.h"
+#include "platform/machine_observer.h"
 #include "platform/pic.h"
 #include "platform/pit.h"
-#include "platform/port_device.h"
 #include "platform/scheduler.h"
 #include "platform/sound_blaster.h"
 #include "platform/vga/vga.h"
@@ -28,8 +31,6 @@ namespace retrace {
 
 // Which sound hardware the machine is fitted with.
 enum class SoundHardware { SB_AND_COVOX, COVOX_ONLY, NONE };
-// A DAC that a sample byte can reach.
-enum class SoundDevice { NONE, SOUND_BLASTER, COVOX };
 
 struct MachineConfig {
     MachineProfile profile{};
@@ -45,16 +46,6 @@ struct ProgramShare {
     uint64_t frames = 0;
     uint64_t sound_bytes = 0;
     SoundDevice sound_device = SoundDevice::NONE;  // the DAC its first byte reached
-};
-
-// Host hooks, called from inside the machine at the virtual time of the event.
-class MachineObserver {
-  public:
-    virtual ~MachineObserver() = default;
-    // The beam entered the vertical retrace: the frame just scanned is complete.
-    virtual void on_vertical_retrace(Tick) {}
-    // A byte reached the Sound Blaster's DAC or the Covox.
-    virtual void on_sound_byte(Tick, uint8_t) {}
 };
 
 // Unwinds a program when it ends through DOS (function 0x4C).
@@ -91,13 +82,26 @@ class Machine {
     // changes the condition or delays the reads, so reads around events stay real.
     void skip_polling_reads(Tick ready);
     void busy_loop(uint32_t iterations);
-    void cpu_cycles(uint32_t cycles);
+    void cpu_cycles(uint32_t cycles) { advance(cpu_clock_.ticks_for(cycles)); }
     const MachineProfile& profile() const { return config_.profile; }
 
     // Ports (10-bit ISA decoding; an unhandled port reads 0xFF).
-    uint8_t in8(uint16_t port);
-    void out8(uint16_t port, uint8_t value);
-    void out16(uint16_t port, uint16_t value);  // low byte to port, high byte to port + 1
+    uint8_t in8(uint16_t port) {
+        port &= 0x3FF;
+        const uint8_t value =
+            on_port(port, [port](auto& device) { return device.read_port(port); });
+        advance(config_.profile.port_byte_access);
+        return value;
+    }
+    void out8(uint16_t port, uint8_t value) {
+        write_port(port, value);
+        advance(config_.profile.port_byte_access);
+    }
+    void out16(uint16_t port, uint16_t value) {  // low byte to port, high byte to port + 1
+        write_port(port, value & 0xFF);
+        write_port(port + 1, value >> 8);
+        advance(config_.profile.port_word_access);
+    }
 
     // The graphics memory window at segment A000.
     void vram_write8(uint16_t offset, uint8_t value);
@@ -134,17 +138,19 @@ class Machine {
     // share of frames and sound counts from now.
     void start_program(const std::string& dos_name, std::span<const uint8_t> file);
     ProgramShare program_share() const;
-    void set_observer(MachineObserver* observer) { observer_ = observer; }
+    // Replacing the observer hands the old one the sound bytes still held for it.
+    void set_observer(MachineObserver* observer) {
+        dac_output_.set_observer(observer);
+        observer_ = observer;
+    }
     MachineObserver* observer() const { return observer_; }
     void set_deadline(Tick when) { scheduler_.set_due(EventSource::DEADLINE, when); }
     uint64_t frames() const { return frames_; }
-    uint64_t sound_bytes() const { return sound_bytes_; }
-    // A byte reached a DAC. The first device to play one is the one the program chose (in the
-    // whole run, and in the share of each program).
-    void sound_output(SoundDevice device, uint8_t value);
-    SoundDevice sound_device_used() const { return sound_device_used_; }
+    uint64_t sound_bytes() const { return dac_output_.bytes(); }
+    // The DAC the program chose: the first one to play a byte.
+    SoundDevice sound_device_used() const { return dac_output_.device_used(); }
     // The timer divisor in effect when the first sample was played (the sample rate).
-    uint16_t sound_timer_divisor() const { return sound_timer_divisor_; }
+    uint16_t sound_timer_divisor() const { return dac_output_.timer_divisor(); }
 
   private:
     void run_events_until(Tick when);
@@ -156,27 +162,71 @@ class Machine {
     // interrupt that falls due meanwhile sees the elements that began before it.
     template <class Element>
     void string_operation(size_t count, Tick unit_cost, Element element);
-    void attach(PortDevice& device, std::initializer_list<uint16_t> ports);
+    // What answers on a port that no device decodes: reads float high, writes go nowhere.
+    struct NoDevice {
+        uint8_t read_port(uint16_t) { return 0xFF; }
+        void write_port(uint16_t, uint8_t) {}
+    };
+    // Calls `access` with the device that decodes the port (its low 10 bits). The decoding is
+    // fixed wiring, so a port known where the program accesses it reaches its device directly.
+    template <class Access>
+    std::invoke_result_t<Access, Pic&> on_port(uint16_t port, Access access) {
+        if (port >= 0x3C0 && port <= 0x3CF) return access(vga_);
+        switch (port) {
+            case 0x20:
+            case 0x21:
+                return access(pic_);
+            case 0x40:
+            case 0x41:
+            case 0x42:
+            case 0x43:
+                return access(pit_);
+            case 0x60:
+            case 0x61:
+            case 0x64:
+                return access(keyboard_);
+            case 0x3B4:
+            case 0x3B5:
+            case 0x3BA:
+            case 0x3D4:
+            case 0x3D5:
+            case 0x3DA:
+                return access(vga_);
+            case SoundBlaster::BASE + 0x6:
+            case SoundBlaster::BASE + 0xA:
+            case SoundBlaster::BASE + 0xC:
+            case SoundBlaster::BASE + 0xE:
+                if (config_.sound == SoundHardware::SB_AND_COVOX) return access(sound_blaster_);
+                break;
+            case Covox::DATA_PORT:
+            case Covox::DATA_PORT + 1:
+            case Covox::DATA_PORT + 2:
+                return access(covox_);
+            default:
+                break;
+        }
+        NoDevice none;
+        return access(none);
+    }
+    void write_port(uint16_t port, uint8_t value) {  // the device's side of an OUT
+        port &= 0x3FF;
+        on_port(port, [port, value](auto& device) { device.write_port(port, value); });
+    }
 
     MachineConfig config_;
     Scheduler scheduler_;
-    std::array<PortDevice*, 1024> ports_{};
     std::array<InterruptHandler, 256> vectors_{};
     bool interrupt_flag_ = true;
-    uint64_t cpu_cycle_remainder_ = 0;
+    CpuClock cpu_clock_;
     uint64_t frames_ = 0;
-    uint64_t sound_bytes_ = 0;
-    SoundDevice sound_device_used_ = SoundDevice::NONE;
-    uint16_t sound_timer_divisor_ = 0;
-    // Where the counts stood when the last program started.
+    // When the last program started, and the frames counted by then.
     Tick program_started_ = 0;
     uint64_t frames_before_program_ = 0;
-    uint64_t sound_bytes_before_program_ = 0;
-    SoundDevice program_sound_device_ = SoundDevice::NONE;
     MachineObserver* observer_ = nullptr;
 
     Pic pic_;
     Pit pit_;
+    DacOutput dac_output_;
     KeyboardController keyboard_;
     Vga vga_;
     SoundBlaster sound_blaster_;

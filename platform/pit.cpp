@@ -4,10 +4,6 @@ namespace retrace {
 
 Pit::Pit(Scheduler& scheduler) : scheduler_(scheduler) {}
 
-Tick Pit::period() const {
-    return (divisor_ == 0 ? 65536u : divisor_) * TICKS_PER_PIT_COUNT;
-}
-
 uint8_t Pit::read_port(uint16_t) {
     return 0xFF;  // counter read-back is not used by the programs
 }
@@ -49,11 +45,8 @@ void Pit::write_port(uint16_t port, uint8_t value) {
 void Pit::load_divisor(uint16_t divisor) {
     // The new count starts at once; the first edge comes one full period later.
     divisor_ = divisor;
-    scheduler_.set_due(EventSource::TIMER, scheduler_.now() + period());
-}
-
-void Pit::expire() {
-    scheduler_.set_due(EventSource::TIMER, scheduler_.due(EventSource::TIMER) + period());
+    period_ = Tick{divisor == 0 ? 65536u : divisor} * TICKS_PER_PIT_COUNT;
+    scheduler_.set_due(EventSource::TIMER, scheduler_.now() + period_);
 }
 
 }  // namespace retrace

@@ -8,7 +8,7 @@
 
 namespace retrace {
 
-class Pit : public PortDevice {
+class Pit final : public PortDevice {
   public:
     explicit Pit(Scheduler& scheduler);
 
@@ -16,16 +16,19 @@ class Pit : public PortDevice {
     void write_port(uint16_t port, uint8_t value) override;
 
     // Called by the machine when channel 0 reaches its terminal count; schedules the next.
-    void expire();
+    void expire() {
+        scheduler_.set_due(EventSource::TIMER, scheduler_.due(EventSource::TIMER) + period_);
+    }
 
     uint16_t divisor() const { return divisor_; }
-    Tick period() const;  // master ticks between two IRQ0 edges
+    Tick period() const { return period_; }  // master ticks between two IRQ0 edges
 
   private:
     void load_divisor(uint16_t divisor);
 
     Scheduler& scheduler_;
     uint16_t divisor_ = 0;
+    Tick period_ = 65536 * TICKS_PER_PIT_COUNT;
     uint8_t control_ = 0x36;
     uint8_t pending_low_ = 0;
     bool expecting_high_ = false;

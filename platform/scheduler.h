@@ -28,11 +28,15 @@ class Scheduler {
     Tick now() const { return now_; }
     Tick due(EventSource source) const { return due_[index(source)]; }
     Tick next_due() const { return next_due_; }
+    // The source of the earliest due time; the enumeration order breaks ties.
+    EventSource next_source() const { return next_source_; }
 
     void set_due(EventSource source, Tick when) {
         due_[index(source)] = when;
-        next_due_ = NEVER;
-        for (Tick t : due_) next_due_ = t < next_due_ ? t : next_due_;
+        size_t earliest = 0;
+        for (size_t i = 1; i < due_.size(); ++i) earliest = due_[i] < due_[earliest] ? i : earliest;
+        next_due_ = due_[earliest];
+        next_source_ = static_cast<EventSource>(earliest);
     }
 
   private:
@@ -41,6 +45,7 @@ class Scheduler {
 
     Tick now_ = 0;
     Tick next_due_ = NEVER;
+    EventSource next_source_ = EventSource::TIMER;
     std::array<Tick, static_cast<size_t>(EventSource::COUNT)> due_{};
 };
 

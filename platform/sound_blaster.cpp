@@ -1,13 +1,9 @@
 #include "platform/sound_blaster.h"
 
-#include "platform/machine.h"
-
 namespace retrace {
 
-SoundBlaster::SoundBlaster(Machine& machine) : machine_(machine) {}
-
-uint8_t SoundBlaster::read_port(uint16_t port) {
-    const Tick now = machine_.now();
+uint8_t SoundBlaster::read_other_port(uint16_t port) {
+    const Tick now = scheduler_.now();
     switch (port - BASE) {
         case 0xA:  // read data: the reset answer once it is ready
             if (answer_pending_ && now >= answer_at_) {
@@ -15,8 +11,6 @@ uint8_t SoundBlaster::read_port(uint16_t port) {
                 return 0xAA;
             }
             return 0xFF;
-        case 0xC:  // write-buffer status: bit 7 set while busy
-            return now < busy_until_ ? 0xFF : 0x7F;
         case 0xE:  // read-buffer status: bit 7 set while data is available
             return answer_pending_ && now >= answer_at_ ? 0xFF : 0x7F;
         default:
@@ -24,28 +18,22 @@ uint8_t SoundBlaster::read_port(uint16_t port) {
     }
 }
 
-void SoundBlaster::write_port(uint16_t port, uint8_t value) {
-    const Tick now = machine_.now();
-    if (port == BASE + 0x6) {
-        if (value & 1) {
-            in_reset_ = true;
-        } else if (in_reset_) {
-            in_reset_ = false;
-            answer_pending_ = true;
-            answer_at_ = now + RESET_LATENCY;
-            awaiting_direct_byte_ = false;
-            speaker_on_ = false;
-        }
-        return;
-    }
-    if (port != BASE + 0xC || in_reset_) return;
-    busy_until_ = now + WRITE_BUSY;
-    if (awaiting_direct_byte_) {
+void SoundBlaster::write_other_port(uint16_t port, uint8_t value) {
+    // Only the reset port takes a byte here; the write port ignores them during a reset.
+    if (port != BASE + 0x6) return;
+    if (value & 1) {
+        in_reset_ = true;
+    } else if (in_reset_) {
+        in_reset_ = false;
+        answer_pending_ = true;
+        answer_at_ = scheduler_.now() + RESET_LATENCY;
         awaiting_direct_byte_ = false;
-        machine_.sound_output(SoundDevice::SOUND_BLASTER, value);
-        return;
+        speaker_on_ = false;
     }
-    switch (value) {
+}
+
+void SoundBlaster::take_command(uint8_t command) {
+    switch (command) {
         case 0x10:
             awaiting_direct_byte_ = true;
             break;

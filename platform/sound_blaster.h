@@ -5,14 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/dac_output.h"
 #include "platform/port_device.h"
 #include "platform/scheduler.h"
 
 namespace retrace {
 
-class Machine;
-
-class SoundBlaster : public PortDevice {
+class SoundBlaster final : public PortDevice {
   public:
     static constexpr uint16_t BASE = 0x220;
     // After the reset bit falls the DSP answers 0xAA within about 20 us.
@@ -20,17 +19,41 @@ class SoundBlaster : public PortDevice {
     // The write buffer stays busy for about 2.5 us after each byte.
     static constexpr Tick WRITE_BUSY = 36;
 
-    explicit SoundBlaster(Machine& machine);
+    SoundBlaster(const Scheduler& scheduler, DacOutput& dac) : scheduler_(scheduler), dac_(dac) {}
 
-    uint8_t read_port(uint16_t port) override;
-    void write_port(uint16_t port, uint8_t value) override;
+    // Reads and writes of the write port come with every sample a program plays: they are
+    // here to be inlined, the rest of the DSP lies in the source file.
+    uint8_t read_port(uint16_t port) override {
+        if (port == BASE + 0xC) return write_buffer_status();
+        return read_other_port(port);
+    }
+    void write_port(uint16_t port, uint8_t value) override {
+        if (port != BASE + 0xC || in_reset_) {
+            write_other_port(port, value);
+            return;
+        }
+        busy_until_ = scheduler_.now() + WRITE_BUSY;
+        if (awaiting_direct_byte_) {
+            awaiting_direct_byte_ = false;
+            dac_.play(SoundDevice::SOUND_BLASTER, value);
+        } else {
+            take_command(value);
+        }
+    }
 
     bool speaker_on() const { return speaker_on_; }
     // When the write buffer is next free (for the fast-forwarding wait).
     Tick write_buffer_free_at() const { return busy_until_; }
 
   private:
-    Machine& machine_;
+    // Bit 7 set while the buffer is busy.
+    uint8_t write_buffer_status() const { return scheduler_.now() < busy_until_ ? 0xFF : 0x7F; }
+    uint8_t read_other_port(uint16_t port);
+    void write_other_port(uint16_t port, uint8_t value);
+    void take_command(uint8_t command);
+
+    const Scheduler& scheduler_;
+    DacOutput& dac_;
     bool in_reset_ = false;
     bool answer_pending_ = false;
     Tick answer_at_ = 0;

@@ -35,7 +35,9 @@ void Player::remove_mixer() {
     machine_.sti();
 }
 
-void Player::mixer_interrupt() {
+// Runs once per output sample: the port accesses, the machine's clock and the mix are all
+// pulled into this one function rather than called.
+[[gnu::flatten]] void Player::mixer_interrupt() {
     if (sound_output.dsp_handshake) dsp_write(machine_, DSP_DIRECT_OUTPUT);
     const uint8_t accumulator = mix_voices();
     machine_.cpu_cycles(HANDLER_CYCLES + VOICE_COUNT * VOICE_MIX_CYCLES);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/host/listener_sound.h"
@@ -36,6 +37,9 @@ class Recorder {
     void record_sound(Tick when, uint8_t sample, DacSource source) {
         if (wav_) wav_->append(sample);
         if (video_) video_->dac_byte(when, sample, source);
+    }
+    void record_sound(std::span<const SoundByte> bytes, DacSource source) {
+        for (const SoundByte& byte : bytes) record_sound(byte.when, byte.value, source);
     }
 
     // Writes the shots still pending (their time came after the last frame) and completes

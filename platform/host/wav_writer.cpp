@@ -43,7 +43,6 @@ std::array<uint8_t, HEADER_SIZE> header(uint32_t sample_rate, uint32_t data_size
 WavWriter::WavWriter(const std::string& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) throw std::runtime_error("cannot write '" + path + "': " + std::strerror(errno));
-    buffer_.reserve(BUFFER_SIZE);
     const auto empty = header(0, 0);
     std::fwrite(empty.data(), 1, empty.size(), file_);
 }
@@ -57,10 +56,11 @@ void WavWriter::append(std::span<const uint8_t> samples) {
 }
 
 void WavWriter::flush() {
-    if (!file_) return;
-    std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-    written_ += buffer_.size();
-    buffer_.clear();
+    if (file_) {
+        std::fwrite(buffer_.data(), 1, buffered_, file_);
+        written_ += buffered_;
+    }
+    buffered_ = 0;  // once the file is finished, later samples go nowhere
 }
 
 void WavWriter::finish(uint32_t sample_rate) {

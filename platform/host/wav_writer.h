@@ -19,8 +19,8 @@ class WavWriter {
     ~WavWriter();
 
     void append(uint8_t sample) {
-        buffer_.push_back(sample);
-        if (buffer_.size() == BUFFER_SIZE) flush();
+        buffer_[buffered_++] = sample;
+        if (buffered_ == BUFFER_SIZE) flush();
     }
     void append(std::span<const uint8_t> samples);
 
@@ -28,7 +28,7 @@ class WavWriter {
     // std::runtime_error on a write error. Only the first call counts.
     void finish(uint32_t sample_rate);
 
-    uint64_t samples() const { return written_ + buffer_.size(); }
+    uint64_t samples() const { return written_ + buffered_; }
 
   private:
     static constexpr size_t BUFFER_SIZE = 1 << 16;
@@ -36,7 +36,8 @@ class WavWriter {
 
     std::string path_;
     std::FILE* file_ = nullptr;
-    std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> buffer_ = std::vector<uint8_t>(BUFFER_SIZE);
+    size_t buffered_ = 0;  // the samples waiting in buffer_
     uint64_t written_ = 0;
 };
 

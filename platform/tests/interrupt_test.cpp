@@ -22,6 +22,35 @@ struct SlowHandler {
     }
 };
 
+// The controller offers the highest-priority request that is unmasked and above every line in
+// service: line 0 first, and a line in service holds back itself and all below it.
+TEST(Interrupts, ControllerOffersTheHighestRequestAboveTheLinesInService) {
+    struct Case {
+        int requests[2];  // -1: none
+        int in_service;   // -1: none
+        uint8_t mask;
+        int offered;
+    };
+    const Case cases[] = {
+        {{1, 0}, -1, 0x00, 0},    {{1, 3}, -1, 0x00, 1},  {{1, 3}, -1, 0x02, 3},
+        {{0, 1}, 1, 0x00, 0},     {{1, -1}, 1, 0x00, -1}, {{2, 5}, 1, 0x00, -1},
+        {{-1, -1}, -1, 0x00, -1}, {{7, -1}, 6, 0x00, -1}, {{6, -1}, 7, 0x00, 6},
+    };
+    for (const Case& c : cases) {
+        Pic pic;
+        if (c.in_service >= 0) {
+            pic.request(c.in_service);
+            pic.acknowledge(c.in_service);
+        }
+        for (int line : c.requests) {
+            if (line >= 0) pic.request(line);
+        }
+        pic.write_port(0x21, c.mask);
+        EXPECT_EQ(pic.next_request(), c.offered)
+            << "first request " << c.requests[0] << ", in service " << c.in_service;
+    }
+}
+
 TEST(Interrupts, RequestDuringHandlerIsServedAfterItAndAFurtherOneIsLost) {
     Machine machine;
     SlowHandler handler{&machine, {}};

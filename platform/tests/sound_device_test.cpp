@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "platform/machine.h"
 #include "platform/pc_ops.h"
 #include "platform/tests/machine_fixture.h"
@@ -66,6 +69,59 @@ TEST(Covox, EveryDataByteIsRecordedUnlessNoDacIsFitted) {
         EXPECT_EQ(observer.sound, recorded ? expected : std::vector<SoundRecord>{});
         EXPECT_EQ(machine.sound_bytes(), recorded ? 2u : 0u);
     }
+}
+
+// What an observer saw, in the order it saw it: a sound byte's value, or -1 for a retrace.
+struct Seen {
+    Tick when;
+    int what;
+    bool operator==(const Seen&) const = default;
+};
+
+struct ByteByByte : MachineObserver {
+    void on_vertical_retrace(Tick when) override { seen.push_back({when, -1}); }
+    void on_sound_byte(Tick when, uint8_t value) override { seen.push_back({when, value}); }
+    std::vector<Seen> seen;
+};
+
+struct InBlocks : ByteByByte {
+    bool takes_sound_in_blocks() const override { return true; }
+    void on_sound_bytes(std::span<const SoundByte> bytes) override {
+        ++blocks;
+        for (const SoundByte& byte : bytes) seen.push_back({byte.when, byte.value});
+    }
+    int blocks = 0;
+};
+
+// A timer handler that plays a counting byte on the Covox.
+struct CountingPlayer {
+    Machine* machine;
+    uint8_t next = 0;
+    void isr() {
+        covox_write(*machine, next++);
+        send_eoi(*machine);
+    }
+};
+
+std::vector<Seen> seen_by(ByteByByte& observer) {
+    Machine machine;
+    CountingPlayer player{&machine};
+    InterruptHandler saved;
+    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&CountingPlayer::isr>(&player), saved);
+    program_timer(machine, 4);  // fast enough to fill a block between two frames
+    machine.set_observer(&observer);
+    machine.advance(seconds_to_ticks(0.1));
+    machine.set_observer(nullptr);
+    return observer.seen;
+}
+
+TEST(SoundOutput, AnObserverTakingBlocksSeesEveryByteAndFrameInTheSameOrder) {
+    ByteByByte each;
+    InBlocks blocks;
+    const std::vector<Seen> expected = seen_by(each);
+    ASSERT_GT(expected.size(), 6 * DacOutput::BLOCK);
+    EXPECT_EQ(seen_by(blocks), expected);
+    EXPECT_GT(blocks.blocks, 6);
 }
 
 }  // namespace

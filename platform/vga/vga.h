@@ -22,7 +22,7 @@ struct Frame {
     std::vector<uint8_t> rgb;  // width * height * 3 bytes, rows top to bottom
 };
 
-class Vga : public PortDevice {
+class Vga final : public PortDevice {
   public:
     static constexpr size_t PLANE_SIZE = 65536;
 

@@ -1,6 +1,5 @@
 #include "player/stmplay/render_front_end.h"
 
-#include "platform/host/listener_sound.h"
 #include "player/stmplay/stop_key.h"
 
 namespace retrace {

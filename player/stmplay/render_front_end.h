@@ -4,8 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "platform/host/front_end.h"
+#include "platform/host/listener_sound.h"
 #include "platform/host/recorder.h"
 #include "player/stmplay/row_watch.h"
 
@@ -20,6 +22,11 @@ class RenderFrontEnd : public FrontEnd {
                    std::optional<Tick> stop_at);
 
     void on_sound_byte(Tick when, uint8_t value) override;
+    // A render of a time given only keeps the bytes: it takes them in blocks.
+    bool takes_sound_in_blocks() const override { return !one_pass_; }
+    void on_sound_bytes(std::span<const SoundByte> bytes) override {
+        recorder_.record_sound(bytes, dac_source_of(machine_));
+    }
 
   private:
     Machine& machine_;
