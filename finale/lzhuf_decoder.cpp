@@ -42,11 +42,11 @@ struct PeekedBits {
 template <typename Bits>
 size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHAR>& path) {
     size_t depth = 0;
-    int node = tree.son[R];
+    ptrdiff_t node = tree.son[R];
     for (;;) {
-        node += static_cast<int>(bits.bit());
+        node += bits.bit();
         path[depth++] = static_cast<int16_t>(node);
-        const int child = tree.son[node];
+        const ptrdiff_t child = tree.son[node];
         if (child >= T) return depth;
         node = child;
     }

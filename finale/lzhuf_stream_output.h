@@ -19,7 +19,8 @@ class LzhufDecoder::StreamOutput {
         : decoder_(decoder),
           start_(decoder.output_pointer),
           next_(decoder.output_pointer),
-          end_(decoder.output_end_) {}
+          end_(decoder.output_end_),
+          text_end_(start_ + std::min<size_t>(decoder.text_size, end_ - start_)) {}
 
     StreamOutput(const StreamOutput&) = delete;
     StreamOutput& operator=(const StreamOutput&) = delete;
@@ -45,10 +46,10 @@ class LzhufDecoder::StreamOutput {
         const auto n = static_cast<uint16_t>(std::min<size_t>(length, end_ - next_));
         if (distance > next_ - start_) {
             copy_from_window(distance, n);
-        } else if (distance < n) {
-            repeat_pattern(distance, n);
+        } else if (text_end_ - next_ >= n + CHUNK) {
+            copy_in_chunks(distance, n);
         } else {
-            std::memcpy(next_, next_ - distance, n);
+            for (uint16_t k = 0; k < n; ++k) next_[k] = next_[k - distance];
         }
         next_ += n;
         return n;
@@ -65,20 +66,35 @@ class LzhufDecoder::StreamOutput {
         }
     }
 
-    // next_[k] = next_[k - period] for k from 0 to n - 1, as a byte-by-byte copy leaves it: the
-    // bytes repeat with the period, so each copy may take twice the length of the one before.
-    void repeat_pattern(size_t period, size_t n) {
-        for (size_t done = 0, reach = period; done < n; reach *= 2) {
-            const size_t chunk = std::min(reach, n - done);
-            std::memcpy(next_ + done, next_ + done - reach, chunk);
-            done += chunk;
+    // Whole chunks, as a byte-by-byte copy would leave them: a chunk whose source ends before
+    // it starts. A distance shorter than a chunk repeats its bytes, and so does any multiple of
+    // it: the first chunk takes the repeated bytes from where they were before the match (not
+    // from the byte just written, which would make each byte wait for the one before), and the
+    // rest copy from the first multiple that spans a chunk. The last chunk may run up to
+    // CHUNK - 1 bytes past the match: only where the stream's own later bytes overwrite them.
+    void copy_in_chunks(size_t distance, size_t n) {
+        size_t period = distance;
+        size_t k = 0;
+        if (period < CHUNK) {
+            const uint8_t* pattern = next_ - distance;
+            for (size_t j = 0; k < CHUNK; ++k) {
+                next_[k] = pattern[j];
+                j = j + 1 == distance ? 0 : j + 1;
+            }
+            period *= (CHUNK + distance - 1) / distance;
         }
+        for (; k < n; k += CHUNK) std::memcpy(next_ + k, next_ + k - period, CHUNK);
     }
+
+    static constexpr size_t CHUNK = 16;
 
     LzhufDecoder& decoder_;
     uint8_t* const start_;
     uint8_t* next_;
     uint8_t* const end_;
+    // Where the stream's bytes end in the destination: every byte before it is written by the
+    // time the stream is decoded.
+    uint8_t* const text_end_;
 };
 
 }  // namespace retrace::lzhuf

@@ -54,7 +54,7 @@ void LzhufTree::reconstruct_tree() {
     }
 }
 
-int LzhufTree::last_below(int from, uint16_t f) const {
+[[gnu::always_inline]] inline int LzhufTree::last_below(int from, uint16_t f) const {
     // The frequencies from `from` on are in order: the first one of at least f ends the run
     // of those below it. Eight at a time where the processor compares eight at once.
     int k = from;
@@ -70,6 +70,23 @@ int LzhufTree::last_below(int from, uint16_t f) const {
 #endif
     while (freq[k] < f) ++k;  // the sentinel freq[T] stops it
     return k - 1;
+}
+
+[[gnu::always_inline]] inline int LzhufTree::swap_up(int node, uint16_t f) {
+    const int l = last_below(node + 1, f);
+    freq[node] = freq[l];
+    freq[l] = f;
+    // A leaf's symbol has one prnt entry, an internal node's first child two: for a leaf the
+    // second write repeats the first, which spares a branch that is hard to predict.
+    const int i = son[node];
+    prnt[i] = static_cast<int16_t>(l);
+    prnt[i < T ? i + 1 : i] = static_cast<int16_t>(l);
+    const int j = son[l];
+    son[l] = static_cast<int16_t>(i);
+    prnt[j] = static_cast<int16_t>(node);
+    prnt[j < T ? j + 1 : j] = static_cast<int16_t>(node);
+    son[node] = static_cast<int16_t>(j);
+    return l;
 }
 
 void LzhufTree::update_tree(uint16_t symbol) {
@@ -102,23 +119,6 @@ void LzhufTree::climb_from(int node) {
         if (f > freq[node + 1]) node = swap_up(node, f);
         node = prnt[node];
     } while (node != 0);
-}
-
-int LzhufTree::swap_up(int node, uint16_t f) {
-    const int l = last_below(node + 1, f);
-    freq[node] = freq[l];
-    freq[l] = f;
-    // A leaf's symbol has one prnt entry, an internal node's first child two: for a leaf the
-    // second write repeats the first, which spares a branch that is hard to predict.
-    const int i = son[node];
-    prnt[i] = static_cast<int16_t>(l);
-    prnt[i < T ? i + 1 : i] = static_cast<int16_t>(l);
-    const int j = son[l];
-    son[l] = static_cast<int16_t>(i);
-    prnt[j] = static_cast<int16_t>(node);
-    prnt[j < T ? j + 1 : j] = static_cast<int16_t>(node);
-    son[node] = static_cast<int16_t>(j);
-    return l;
 }
 
 }  // namespace retrace::lzhuf
