@@ -46,7 +46,7 @@ class LzhufDecoder::StreamOutput {
         const auto n = static_cast<uint16_t>(std::min<size_t>(length, end_ - next_));
         if (distance > next_ - start_) {
             copy_from_window(distance, n);
-        } else if (text_end_ - next_ >= n + CHUNK) {
+        } else if (text_end_ - next_ >= static_cast<ptrdiff_t>(n + CHUNK)) {
             copy_in_chunks(distance, n);
         } else {
             for (uint16_t k = 0; k < n; ++k) next_[k] = next_[k - distance];
