@@ -57,8 +57,10 @@ size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHA
 [[gnu::always_inline]] inline uint16_t LzhufDecoder::decode_char(BitReader& bits) {
     std::array<int16_t, N_CHAR> path;  // no tree of N_CHAR leaves is deeper
     size_t depth;
-    // No code is longer than 24 bits: a leaf at depth d needs a root frequency of at least
-    // the Fibonacci number F(d + 1), and the tree is rebuilt when the root reaches 0x8000.
+    // The 64 bits looked at hold any code: the tree keeps its nodes in frequency order with
+    // siblings side by side, so it is a Huffman tree, where a leaf at depth d needs a root
+    // frequency of at least the Fibonacci number F(d + 2); the root never passes 0x8000
+    // (= 32768 < F(24)), so no code is longer than 21 bits.
     if (bits.can_peek()) {
         PeekedBits peeked{bits.peek()};
         depth = walk_to_leaf(tree, peeked, path);
