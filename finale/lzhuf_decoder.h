@@ -20,7 +20,9 @@ class LzhufInput {
     // Reads up to `count` bytes from the current position into `buffer`; at the end of the
     // input fewer, and the rest of `buffer` keeps what it held.
     virtual void read(uint8_t* buffer, uint16_t count) = 0;
-    // Called once for every byte the decoder takes from its input block.
+    // Called once for every byte the decoder takes from its input block, in order with the
+    // reads: a byte's call comes before any later read, though the calls for the bytes taken
+    // since a read may come together (decoding itself takes no virtual time).
     virtual void loading_flicker() {}
 };
 
