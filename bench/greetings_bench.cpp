@@ -2,11 +2,8 @@
 // a minute of the effect with music, as `greetings --headless --keys 0.5:1,60.5:space` runs it.
 #include <benchmark/benchmark.h>
 
-#include <array>
-
+#include "bench/headless_run.h"
 #include "greetings/greetings.h"
-#include "platform/host/headless_front_end.h"
-#include "platform/host/options.h"
 
 namespace retrace {
 namespace {
@@ -43,23 +40,7 @@ void BM_GreetingsPictureUpload(benchmark::State& state) {
 BENCHMARK(BM_GreetingsPictureUpload)->Unit(benchmark::kMillisecond);
 
 void BM_GreetingsHeadlessMinute(benchmark::State& state) {
-    const std::array<const char*, 3> args{"--headless", "--keys", "0.5:1,60.5:space"};
-    const HostOptions options = parse_host_options(args);
-    const std::vector<TimedScanCode> keys = scan_codes_for(options.keys);
-    double virtual_seconds = 0;
-    for (auto _ : state) {
-        Machine machine;
-        Recorder recorder(options);
-        HeadlessFrontEnd front_end(machine, recorder, keys);
-        machine.set_observer(&front_end);
-        try {
-            run_greetings(machine);
-        } catch (const ProgramTerminated&) {
-        }
-        virtual_seconds += ticks_to_seconds(machine.now());
-    }
-    state.counters["virtual_seconds_per_second"] =
-        benchmark::Counter(virtual_seconds, benchmark::Counter::kIsRate);
+    measure_headless_run(state, {&GREETINGS_PROGRAM, 1}, "0.5:1,60.5:space");
 }
 BENCHMARK(BM_GreetingsHeadlessMinute)->Unit(benchmark::kMillisecond);
 

@@ -3,13 +3,14 @@
 add_library(finale_archive STATIC archive.cpp lzhuf_decoder.cpp lzhuf_tree.cpp)
 target_link_libraries(finale_archive PUBLIC retrace_platform)
 
-# The members of the archive, in index order.
+# The members of the archive, in index order; a global property, so that the function below
+# works from any folder (the demo carries the archive too).
 set(FINALE_ARCHIVE_MEMBERS
   ${PROJECT_SOURCE_DIR}/assets/player_tables.bin
   ${PROJECT_SOURCE_DIR}/assets/finale/theend.bin
   ${PROJECT_SOURCE_DIR}/assets/finale.stm
   ${PROJECT_SOURCE_DIR}/assets/finale/theend_palette.bin)
-set(FINALE_ARCHIVE_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+set_property(GLOBAL PROPERTY FINALE_ARCHIVE_MEMBERS ${FINALE_ARCHIVE_MEMBERS})
 
 # finale_append_archive(EXECUTABLE target [OUTPUT name]): makes the target `name` (default
 # finale), the file ${CMAKE_CURRENT_BINARY_DIR}/name: the linked program with its archive-base
@@ -21,6 +22,7 @@ function(finale_append_archive)
   if(NOT ARG_OUTPUT)
     set(ARG_OUTPUT finale)
   endif()
+  get_property(FINALE_ARCHIVE_MEMBERS GLOBAL PROPERTY FINALE_ARCHIVE_MEMBERS)
   set(program_file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT})
   add_custom_command(
     OUTPUT ${program_file}
@@ -35,7 +37,7 @@ function(finale_append_archive)
   add_test(NAME ${ARG_OUTPUT}_archive_members
     COMMAND ${CMAKE_COMMAND} -DLZHUF=$<TARGET_FILE:lzhuf> -DPROGRAM_FILE=${program_file}
             "-DMEMBERS=${FINALE_ARCHIVE_MEMBERS}" -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT}_members
-            -P ${FINALE_ARCHIVE_SOURCE_DIR}/tests/archive_members.cmake)
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tests/archive_members.cmake)
 endfunction()
 
 file(GLOB finale_archive_test_sources CONFIGURE_DEPENDS

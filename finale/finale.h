@@ -10,6 +10,7 @@
 #include "finale/closing_effect.h"
 #include "platform/interrupt_handler.h"
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "player/player.h"
 
 namespace retrace {
@@ -45,5 +46,7 @@ class Finale {
 
 // The program entry: finale, with its buffers taken once at start.
 void run_finale(Machine& machine);
+// How the host knows the program: its names, entry and --help lines.
+extern const ProgramInfo FINALE_PROGRAM;
 
 }  // namespace retrace

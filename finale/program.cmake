@@ -1,5 +1,5 @@
 # The finale program: closing effect, driver and the executable.
-add_library(finale_program STATIC closing_effect.cpp finale.cpp)
+add_library(finale_program STATIC closing_effect.cpp finale.cpp program_info.cpp)
 target_link_libraries(finale_program PUBLIC retrace_platform retrace_player finale_archive)
 
 add_executable(finale_executable main.cpp)

@@ -16,6 +16,7 @@
 #include "greetings/asset_formats.h"
 #include "platform/interrupt_handler.h"
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "player/player.h"
 
 namespace retrace {
@@ -145,5 +146,7 @@ class Greetings {
 
 // The program entry: greetings with the data it carries.
 void run_greetings(Machine& machine);
+// How the host knows the program: its names, entry and --help lines.
+extern const ProgramInfo GREETINGS_PROGRAM;
 
 }  // namespace retrace

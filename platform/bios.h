@@ -37,6 +37,8 @@ class Bios {
     uint16_t read_key();
     std::optional<uint16_t> peek_key();
 
+    // Empties the buffer, as the DOS prompt's command line takes the keys typed ahead.
+    void discard_buffered_keys() { key_count_ = 0; }
     // The characters waiting in the buffer (for the run report).
     std::string buffered_characters() const;
     size_t buffered_keys() const;

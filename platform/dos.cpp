@@ -15,8 +15,10 @@ constexpr size_t MAX_NAME_LENGTH = 127;
 
 Dos::Dos(Machine& machine) : machine_(machine), handles_(MAX_OPEN_FILES) {}
 
-void Dos::mount_program_file(const std::string& dos_name, std::span<const uint8_t> contents) {
-    files_.push_back({canonical_name(dos_name.c_str()), {contents.begin(), contents.end()}});
+void Dos::load_program_file(const std::string& dos_name, std::span<const uint8_t> contents) {
+    files_.assign(1, {canonical_name(dos_name.c_str()), {contents.begin(), contents.end()}});
+    for (Handle& h : handles_) h.open = false;
+    return_code_.reset();
 }
 
 std::string Dos::canonical_name(const char* name) {

@@ -31,8 +31,10 @@ class Dos {
 
     explicit Dos(Machine& machine);
 
-    // Places the program file on the drive under its DOS name (8.3, any case).
-    void mount_program_file(const std::string& dos_name, std::span<const uint8_t> contents);
+    // Loads a program: from now on the drive holds only its own file, under its DOS name (8.3,
+    // any case); the files the program before it left open are closed and its return code is
+    // forgotten.
+    void load_program_file(const std::string& dos_name, std::span<const uint8_t> contents);
 
     void print_string(const char* text);  // 0x09: up to, not including, '$'
     uint8_t read_char_with_echo();        // 0x01

@@ -24,8 +24,24 @@ Machine::Machine(const MachineConfig& config)
     attach(covox_, {0x378, 0x379, 0x37A});
     bios_.power_on();
     if (!config.program_dos_name.empty()) {
-        dos_.mount_program_file(config.program_dos_name, config.program_file);
+        start_program(config.program_dos_name, config.program_file);
     }
+}
+
+void Machine::start_program(const std::string& dos_name, std::span<const uint8_t> file) {
+    bios_.discard_buffered_keys();
+    dos_.load_program_file(dos_name, file);
+    program_started_ = now();
+    frames_before_program_ = frames_;
+    sound_bytes_before_program_ = sound_bytes_;
+    program_sound_device_ = SoundDevice::NONE;
+}
+
+ProgramShare Machine::program_share() const {
+    return {.started = program_started_,
+            .frames = frames_ - frames_before_program_,
+            .sound_bytes = sound_bytes_ - sound_bytes_before_program_,
+            .sound_device = program_sound_device_};
 }
 
 void Machine::attach(PortDevice& device, std::initializer_list<uint16_t> ports) {
@@ -195,6 +211,7 @@ void Machine::vram_fill(uint16_t offset, uint8_t value, size_t count) {
 }
 
 void Machine::sound_output(SoundDevice device, uint8_t value) {
+    if (sound_bytes_ == sound_bytes_before_program_) program_sound_device_ = device;
     if (sound_bytes_++ == 0) {
         sound_device_used_ = device;
         sound_timer_divisor_ = pit_.divisor();

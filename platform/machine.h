@@ -34,9 +34,17 @@ enum class SoundDevice { NONE, SOUND_BLASTER, COVOX };
 struct MachineConfig {
     MachineProfile profile{};
     SoundHardware sound = SoundHardware::SB_AND_COVOX;
-    // The running program's own file as the virtual drive shows it.
+    // A program started at power-on (Machine::start_program), if named.
     std::string program_dos_name;
     std::span<const uint8_t> program_file;
+};
+
+// What the program started last has done since its start.
+struct ProgramShare {
+    Tick started = 0;
+    uint64_t frames = 0;
+    uint64_t sound_bytes = 0;
+    SoundDevice sound_device = SoundDevice::NONE;  // the DAC its first byte reached
 };
 
 // Host hooks, called from inside the machine at the virtual time of the event.
@@ -120,12 +128,19 @@ class Machine {
     Dos& dos() { return dos_; }
 
     // Host side.
+    // Starts a program as typed at the DOS prompt, keeping the machine as the program before
+    // left it: the prompt's command line has taken the keys typed ahead (the BIOS buffer is
+    // empty), the drive shows the program's own file under its DOS name, and the program's
+    // share of frames and sound counts from now.
+    void start_program(const std::string& dos_name, std::span<const uint8_t> file);
+    ProgramShare program_share() const;
     void set_observer(MachineObserver* observer) { observer_ = observer; }
     MachineObserver* observer() const { return observer_; }
     void set_deadline(Tick when) { scheduler_.set_due(EventSource::DEADLINE, when); }
     uint64_t frames() const { return frames_; }
     uint64_t sound_bytes() const { return sound_bytes_; }
-    // A byte reached a DAC. The first device to play one is the one the program chose.
+    // A byte reached a DAC. The first device to play one is the one the program chose (in the
+    // whole run, and in the share of each program).
     void sound_output(SoundDevice device, uint8_t value);
     SoundDevice sound_device_used() const { return sound_device_used_; }
     // The timer divisor in effect when the first sample was played (the sample rate).
@@ -153,6 +168,11 @@ class Machine {
     uint64_t sound_bytes_ = 0;
     SoundDevice sound_device_used_ = SoundDevice::NONE;
     uint16_t sound_timer_divisor_ = 0;
+    // Where the counts stood when the last program started.
+    Tick program_started_ = 0;
+    uint64_t frames_before_program_ = 0;
+    uint64_t sound_bytes_before_program_ = 0;
+    SoundDevice program_sound_device_ = SoundDevice::NONE;
     MachineObserver* observer_ = nullptr;
 
     Pic pic_;

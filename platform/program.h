@@ -3,6 +3,8 @@
 // terminate (ProgramTerminated).
 #pragma once
 
+#include <span>
+
 #include "platform/machine.h"
 
 namespace retrace {
@@ -13,6 +15,16 @@ struct ProgramInfo {
     void (*run)(Machine& machine);
     // For --help, a line each: what the program does, and the keys it takes ("" leaves the
     // line out).
+    const char* summary = "";
+    const char* keys = "";
+};
+
+// A host command that runs several programs one after another on one machine, each as if
+// typed at the DOS prompt when the one before has ended (the demo), under its own name and
+// --help lines.
+struct ProgramSequence {
+    const char* name;  // "demo"
+    std::span<const ProgramInfo> programs;
     const char* summary = "";
     const char* keys = "";
 };

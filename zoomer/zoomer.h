@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/machine.h"
+#include "platform/program.h"
 #include "zoomer/pcx_layout.h"
 
 namespace retrace {
@@ -49,5 +50,7 @@ class Zoomer {
 
 // The program entry: zoomer with the picture it carries.
 void run_zoomer(Machine& machine);
+// How the host knows the program: its names, entry and --help lines.
+extern const ProgramInfo ZOOMER_PROGRAM;
 
 }  // namespace retrace

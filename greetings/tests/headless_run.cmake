@@ -8,17 +8,6 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/report_check.cmake)
 file(MAKE_DIRECTORY ${OUT})
 
-# Width and height from a PNG's IHDR chunk.
-function(png_size file width height)
-  file(READ ${file} header OFFSET 16 LIMIT 8 HEX)
-  string(SUBSTRING ${header} 0 8 w)
-  string(SUBSTRING ${header} 8 8 h)
-  math(EXPR w "0x${w}")
-  math(EXPR h "0x${h}")
-  set(${width} ${w} PARENT_SCOPE)
-  set(${height} ${h} PARENT_SCOPE)
-endfunction()
-
 foreach(run "1;360;578" "2;360;480" "3;0;0")
   list(GET run 0 key)
   list(GET run 1 wanted_width)

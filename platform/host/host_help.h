@@ -1,5 +1,5 @@
-// What `--help` prints for a program run by the host: usage, what the program does and the
-// keys it takes, the host's options, and the exit statuses.
+// What `--help` prints for a program (or the demo) run by the host: usage, what the program does
+// and the keys it takes, the host's options, and the exit statuses.
 #pragma once
 
 #include <string>
@@ -8,6 +8,6 @@
 
 namespace retrace {
 
-std::string host_help(const ProgramInfo& program);
+std::string host_help(const ProgramSequence& command);
 
 }  // namespace retrace

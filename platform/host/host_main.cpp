@@ -16,20 +16,28 @@
 namespace retrace {
 
 int host_main(const ProgramInfo& program, int argc, char** argv) {
+    return host_main(ProgramSequence{.name = program.name,
+                                     .programs = {&program, 1},
+                                     .summary = program.summary,
+                                     .keys = program.keys},
+                     argc, argv);
+}
+
+int host_main(const ProgramSequence& command, int argc, char** argv) {
     HostOptions options;
     try {
         options = parse_host_options(arguments_after_program(argc, argv));
         if (options.help) {
-            std::cout << host_help(program);
+            std::cout << host_help(command);
             return EXIT_STATUS_OK;
         }
         if (options.version) {
-            std::cout << version_line(program.name) << '\n';
+            std::cout << version_line(command.name) << '\n';
             return EXIT_STATUS_OK;
         }
         check_outputs_writable(options);
     } catch (const UsageError& error) {
-        print_error_line(program.name, error.what());
+        print_error_line(command.name, error.what());
         return EXIT_STATUS_USAGE;
     }
 
@@ -37,10 +45,10 @@ int host_main(const ProgramInfo& program, int argc, char** argv) {
     try {
         program_file = read_own_executable();
     } catch (const std::exception& error) {
-        print_error_line(program.name, error.what());
+        print_error_line(command.name, error.what());
         return EXIT_STATUS_ERROR;
     }
-    return run_program(program, options, program_file);
+    return run_command(command, options, program_file);
 }
 
 }  // namespace retrace

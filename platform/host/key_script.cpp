@@ -1,6 +1,7 @@
 #include "platform/host/key_script.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/host/time_text.h"
 #include "platform/host/usage_error.h"

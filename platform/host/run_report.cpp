@@ -39,8 +39,14 @@ const char* device_name(SoundDevice device) {
 // The shortest text that reads back as the same double.
 std::string json_number(double value) {
     std::array<char, 32> text{};
+#ifdef __EMSCRIPTEN__
+    // The web build's C++ library has no floating-point to_chars; 17 digits read back too.
+    std::snprintf(text.data(), text.size(), "%.17g", value);
+    return text.data();
+#else
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
     return std::string(text.data(), result.ptr);
+#endif
 }
 
 }  // namespace
@@ -60,6 +66,17 @@ RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine
         .samples = machine.sound_bytes(),
         .bios_keys = bios.buffered_characters(),
     };
+}
+
+RunReport audit_program(std::string_view program, RunExit exit, Machine& machine) {
+    RunReport report = audit_machine(program, exit, machine);
+    const ProgramShare share = machine.program_share();
+    report.started = ticks_to_seconds(share.started);
+    report.virtual_seconds = ticks_to_seconds(machine.now() - share.started);
+    report.frames = share.frames;
+    report.sound_device = share.sound_device;
+    report.samples = share.sound_bytes;
+    return report;
 }
 
 std::string json_string(std::string_view text) {
@@ -99,14 +116,17 @@ std::string json_string(std::string_view text) {
     return out + "\"";
 }
 
-std::string to_json(const RunReport& report) {
-    std::string json = "{\n";
-    const auto field = [&](const char* name, const std::string& value, bool last = false) {
-        json += "  \"";
-        json += name;
-        json += "\": " + value + (last ? "\n" : ",\n");
+namespace {
+
+// The fields one a line, without the newline after the last.
+void append_fields(std::string& json, const RunReport& report, const std::string& indent) {
+    std::string separator;
+    const auto field = [&](const char* name, const std::string& value) {
+        json += separator + indent + "\"" + name + "\": " + value;
+        separator = ",\n";
     };
     field("program", json_string(report.program));
+    if (report.started) field("started", json_number(*report.started));
     field("exit", json_string(exit_name(report.exit)));
     field("virtual_seconds", json_number(report.virtual_seconds));
     field("frames", std::to_string(report.frames));
@@ -115,8 +135,25 @@ std::string to_json(const RunReport& report) {
     field("vectors_restored", report.vectors_restored ? "true" : "false");
     field("sound_device", json_string(device_name(report.sound_device)));
     field("samples", std::to_string(report.samples));
-    field("bios_keys", json_string(report.bios_keys), true);
-    return json + "}\n";
+    field("bios_keys", json_string(report.bios_keys));
+    if (report.programs) {
+        std::string entries;
+        for (const RunReport& program : *report.programs) {
+            entries += entries.empty() ? "\n" : ",\n";
+            entries += indent + "  {\n";
+            append_fields(entries, program, indent + "    ");
+            entries += "\n" + indent + "  }";
+        }
+        field("programs", "[" + entries + (entries.empty() ? "]" : "\n" + indent + "]"));
+    }
+}
+
+}  // namespace
+
+std::string to_json(const RunReport& report) {
+    std::string json = "{\n";
+    append_fields(json, report, "  ");
+    return json + "\n}\n";
 }
 
 void write_text_file(const std::string& path, std::string_view text) {

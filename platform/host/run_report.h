@@ -1,9 +1,12 @@
-// The JSON report of a run: how it ended and the machine's state audited at exit.
+// The JSON report of a run: how it ended and the machine's state audited at exit; for a run
+// of several programs, an entry of the same fields for each, audited when it ended.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -22,11 +25,20 @@ struct RunReport {
     SoundDevice sound_device = SoundDevice::NONE;
     uint64_t samples = 0;
     std::string bios_keys;  // characters left in the BIOS keyboard buffer
+    // An entry of a run of several programs has the time the program started (and its
+    // virtual_seconds, frames and samples are its own share).
+    std::optional<double> started;
+    // The entries of a run of several programs, in the order they ran.
+    std::optional<std::vector<RunReport>> programs;
 };
 
+// The whole run, audited at its end.
 RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine);
+// The program that just ended: the machine audited now, the counts its own since it started.
+RunReport audit_program(std::string_view program, RunExit exit, Machine& machine);
 
-// One JSON object, one field a line, in a fixed order.
+// One JSON object, one field a line, in a fixed order; the entries of `programs` as objects in
+// an array, each with `started` after its `program`.
 std::string to_json(const RunReport& report);
 
 // A JSON string literal, quotes included.

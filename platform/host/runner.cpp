@@ -5,37 +5,14 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "platform/host/error_line.h"
 #include "platform/host/headless_front_end.h"
 #include "platform/host/recorder.h"
-#include "platform/host/run_report.h"
 #include "platform/host/window/window_front_end.h"
 
 namespace retrace {
 namespace {
-
-struct RunEnd {
-    RunExit exit;
-    std::string message;  // for a run-time error
-};
-
-RunEnd run_until_end(const ProgramInfo& program, Machine& machine) {
-    try {
-        program.run(machine);
-        return {RunExit::ERROR, "the program returned without terminating through DOS"};
-    } catch (const ProgramTerminated&) {
-        return {RunExit::TERMINATED, {}};
-    } catch (const RunStopped& stop) {
-        return {stop.reason == RunStopped::Reason::TIMEOUT ? RunExit::TIMEOUT : RunExit::CLOSED,
-                {}};
-    } catch (const std::exception& error) {
-        return {RunExit::ERROR, error.what()};
-    } catch (...) {
-        return {RunExit::ERROR, "the program stopped with an unknown exception"};
-    }
-}
 
 int exit_status(RunExit exit) {
     switch (exit) {
@@ -51,43 +28,46 @@ int exit_status(RunExit exit) {
 }
 
 // Writes the report, says how a run that did not end well ended, and gives its exit status.
-int conclude(const ProgramInfo& program, const HostOptions& options, Machine& machine, RunEnd end) {
+// A command of several programs reports each of them too.
+int conclude(const ProgramSequence& command, const HostOptions& options, Machine& machine,
+             SequenceEnd end) {
     if (!options.report_path.empty()) {
         try {
-            write_text_file(options.report_path,
-                            to_json(audit_machine(program.name, end.exit, machine)));
+            RunReport report = audit_machine(command.name, end.exit, machine);
+            if (command.programs.size() > 1) report.programs = std::move(end.programs);
+            write_text_file(options.report_path, to_json(report));
         } catch (const std::exception& error) {
-            if (end.exit != RunExit::ERROR) end = {RunExit::ERROR, error.what()};
+            if (end.exit != RunExit::ERROR) end = {RunExit::ERROR, error.what(), {}};
         }
     }
-    if (end.exit == RunExit::ERROR) print_error_line(program.name, end.message);
+    if (end.exit == RunExit::ERROR) print_error_line(command.name, end.message);
     if (end.exit == RunExit::TIMEOUT) {
         std::array<char, 64> line{};
         std::snprintf(line.data(), line.size(), "stopped at the time limit of %g virtual seconds",
                       ticks_to_seconds(machine.now()));
-        print_error_line(program.name, line.data());
+        print_error_line(command.name, line.data());
     }
     return exit_status(end.exit);
 }
 
 }  // namespace
 
-int run_program(const ProgramInfo& program, const HostOptions& options,
+int run_command(const ProgramSequence& command, const HostOptions& options,
                 std::span<const uint8_t> program_file) {
-    Machine machine(MachineConfig{.sound = options.sound,
-                                  .program_dos_name = program.dos_name,
-                                  .program_file = program_file});
+    MachineConfig config;
+    config.sound = options.sound;
+    Machine machine(config);
     std::unique_ptr<DisplayWindow> window;
     std::optional<Recorder> recorder;
     try {
         if (!options.headless) {
             window =
-                std::make_unique<DisplayWindow>(program.name, options.scale, options.fullscreen);
+                std::make_unique<DisplayWindow>(command.name, options.scale, options.fullscreen);
         }
         recorder.emplace(options);
     } catch (const std::exception& error) {
-        // No window (or no WAV file): the program never starts, but the report still tells.
-        return conclude(program, options, machine, {RunExit::ERROR, error.what()});
+        // No window (or no WAV file): no program starts, but the report still tells.
+        return conclude(command, options, machine, {RunExit::ERROR, error.what(), {}});
     }
 
     const std::vector<TimedScanCode> keys = scan_codes_for(options.keys);
@@ -101,16 +81,17 @@ int run_program(const ProgramInfo& program, const HostOptions& options,
     if (options.deadline() != NEVER) machine.set_deadline(options.deadline());
 
     machine.set_observer(front_end.get());
-    RunEnd end = run_until_end(program, machine);
+    SequenceEnd end = run_in_turn(machine, command.programs, program_file);
     machine.set_observer(nullptr);
     front_end->finish();
 
     try {
         recorder->finish(machine);
     } catch (const std::exception& error) {
-        end = {RunExit::ERROR, error.what()};
+        end.exit = RunExit::ERROR;
+        end.message = error.what();
     }
-    return conclude(program, options, machine, end);
+    return conclude(command, options, machine, std::move(end));
 }
 
 }  // namespace retrace

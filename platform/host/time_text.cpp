@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cstdlib>
+#include <string>
 
 namespace retrace {
 namespace {
@@ -26,11 +27,10 @@ std::optional<Tick> parse_seconds(std::string_view text) {
         !std::all_of(fraction.begin(), fraction.end(), is_digit)) {
         return std::nullopt;
     }
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc{} || end != text.data() + text.size() || seconds > MAX_SECONDS) {
-        return std::nullopt;
-    }
+    // Digits with at most one point read the same in every locale; strtod, since the web
+    // build's C++ library has no floating-point from_chars.
+    const double seconds = std::strtod(std::string(text).c_str(), nullptr);
+    if (seconds > MAX_SECONDS) return std::nullopt;
     return seconds_to_ticks(seconds);
 }
 

@@ -34,7 +34,9 @@ TEST(RunReport, WritesEveryFieldInOrder) {
                            .vectors_restored = false,
                            .sound_device = SoundDevice::COVOX,
                            .samples = 8008,
-                           .bios_keys = "y\x1b"};
+                           .bios_keys = "y\x1b",
+                           .started = {},
+                           .programs = {}};
     EXPECT_EQ(to_json(report),
               "{\n"
               "  \"program\": \"zoomer\",\n"
@@ -48,6 +50,40 @@ TEST(RunReport, WritesEveryFieldInOrder) {
               "  \"samples\": 8008,\n"
               "  \"bios_keys\": \"y\\u001b\"\n"
               "}\n");
+}
+
+TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
+    RunReport whole;
+    whole.program = "demo";
+    whole.exit = RunExit::CLOSED;
+    whole.programs.emplace();
+    EXPECT_NE(to_json(whole).find("  \"bios_keys\": \"\",\n  \"programs\": []\n}\n"),
+              std::string::npos)
+        << to_json(whole);
+
+    RunReport entry;
+    entry.program = "zoomer";
+    entry.started = 51.5;
+    whole.programs->assign(2, entry);
+    const std::string json = to_json(whole);
+    const std::string entry_json =
+        "    {\n"
+        "      \"program\": \"zoomer\",\n"
+        "      \"started\": 51.5,\n"
+        "      \"exit\": \"terminated\",\n"
+        "      \"virtual_seconds\": 0,\n"
+        "      \"frames\": 0,\n"
+        "      \"video_mode\": 0,\n"
+        "      \"timer_divisor\": 0,\n"
+        "      \"vectors_restored\": false,\n"
+        "      \"sound_device\": \"none\",\n"
+        "      \"samples\": 0,\n"
+        "      \"bios_keys\": \"\"\n"
+        "    }";
+    EXPECT_NE(json.find("  \"exit\": \"closed\",\n"), std::string::npos);
+    EXPECT_NE(json.find("  \"programs\": [\n" + entry_json + ",\n" + entry_json + "\n  ]\n}\n"),
+              std::string::npos)
+        << json;
 }
 
 TEST(RunReport, NamesEachExitAndDevice) {
