@@ -19,24 +19,24 @@ namespace retrace::lzhuf {
 namespace {
 
 // The decoding procedure as plainly as it reads: a bit fetched at a time, the tree updated by
-// stepping one node at a time, input in cleared 8192-byte blocks.
+// stepping one node at a time, input in cleared 8192-byte blocks, each byte written to the
+// output and the window.
 class PlainDecoder {
   public:
     explicit PlainDecoder(const std::vector<uint8_t>& stream) : stream_(stream) {}
 
-    std::vector<uint8_t> decode_stream() {
+    // Decodes into `output`, which holds the stream's size.
+    void decode_stream(uint8_t* output) {
         uint32_t text_size = 0;
         for (int i = 0; i < 4; ++i) text_size |= uint32_t{stream_[file_position_++]} << (8 * i);
-        std::vector<uint8_t> output;
-        output.reserve(text_size);
-        if (text_size == 0) return output;
+        if (text_size == 0) return;
         start_huff();
         for (int i = 0; i < N - F; ++i) ring_buffer_[i] = ' ';
         int r = N - F;
         for (uint32_t count = 0; count < text_size;) {
             const int c = decode_char();
             if (c < 256) {
-                output.push_back(static_cast<uint8_t>(c));
+                *output++ = static_cast<uint8_t>(c);
                 ring_buffer_[r] = static_cast<uint8_t>(c);
                 r = (r + 1) & (N - 1);
                 ++count;
@@ -45,14 +45,13 @@ class PlainDecoder {
                 const int j = c - 255 + THRESHOLD;
                 for (int k = 0; k < j; ++k) {
                     const uint8_t b = ring_buffer_[(i + k) & (N - 1)];
-                    output.push_back(b);
+                    *output++ = b;
                     ring_buffer_[r] = b;
                     r = (r + 1) & (N - 1);
                     ++count;
                 }
             }
         }
-        return output;
     }
 
   private:
@@ -213,14 +212,13 @@ const Member& member(const char* asset) {
     return m;
 }
 
-std::vector<uint8_t> decode_with_program_decoder(const Member& m, LzhufDecoder& decoder) {
-    std::vector<uint8_t> output(m.text.size());
+void decode_with_program_decoder(const Member& m, LzhufDecoder& decoder,
+                                 std::vector<uint8_t>& output) {
     MemoryInput input(m.stream);
     decoder.set_input(input);
     decoder.set_output(output);
     decoder.decode_stream();
     decoder.reset_decoder();
-    return output;
 }
 
 void set_rates(benchmark::State& state, const Member& m) {
@@ -228,24 +226,33 @@ void set_rates(benchmark::State& state, const Member& m) {
     state.counters["stream_bytes"] = static_cast<double>(m.stream.size());
 }
 
+// Both decoders write into a destination made once, as finale's buffers are.
 void BM_LzhufDecode(benchmark::State& state, const char* asset) {
     const Member& m = member(asset);
     const auto decoder = std::make_unique<LzhufDecoder>();
+    std::vector<uint8_t> output(m.text.size());
+    std::vector<uint8_t> plain_output(m.text.size());
+    decode_with_program_decoder(m, *decoder, output);
+    PlainDecoder(m.stream).decode_stream(plain_output.data());
     // Both decoders must give the member's bytes exactly.
-    if (decode_with_program_decoder(m, *decoder) != m.text ||
-        PlainDecoder(m.stream).decode_stream() != m.text) {
+    if (output != m.text || plain_output != m.text) {
         state.SkipWithError("a decoder gives other bytes than the member's");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(decode_with_program_decoder(m, *decoder));
+    for (auto _ : state) {
+        decode_with_program_decoder(m, *decoder, output);
+        benchmark::DoNotOptimize(output.data());
+    }
     set_rates(state, m);
 }
 
 void BM_LzhufDecodePlainBaseline(benchmark::State& state, const char* asset) {
     const Member& m = member(asset);
+    std::vector<uint8_t> output(m.text.size());
     for (auto _ : state) {
         const auto decoder = std::make_unique<PlainDecoder>(m.stream);
-        benchmark::DoNotOptimize(decoder->decode_stream());
+        decoder->decode_stream(output.data());
+        benchmark::DoNotOptimize(output.data());
     }
     set_rates(state, m);
 }

@@ -48,15 +48,6 @@ target_compile_definitions(finale_archive_tests PRIVATE
   RETRACE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 gtest_discover_tests(finale_archive_tests)
 
-# A small program with the archive reader, packed the same way as finale: it extracts its own
-# members through the virtual drive at its built-in archive base and compares them with the
-# assets.
-add_executable(archive_probe tests/archive_probe/main.cpp)
-target_link_libraries(archive_probe PRIVATE lzhuf_tools)
-finale_append_archive(EXECUTABLE archive_probe OUTPUT archive_probe_packed)
-add_test(NAME archive_probe_extracts_its_own_members
-  COMMAND ${CMAKE_CURRENT_BINARY_DIR}/archive_probe_packed ${FINALE_ARCHIVE_MEMBERS})
-
 if(RETRACE_FUZZ)
   retrace_fuzz_instrument(finale_archive)
   add_subdirectory(fuzz)

@@ -20,7 +20,9 @@ class LzhufInput {
     // Reads up to `count` bytes from the current position into `buffer`; at the end of the
     // input fewer, and the rest of `buffer` keeps what it held.
     virtual void read(uint8_t* buffer, uint16_t count) = 0;
-    // Called once for every byte the decoder takes from its input block.
+    // Called once for every byte the decoder takes from its input block, in order with the
+    // reads: a byte's call comes before any later read, though the calls for the bytes taken
+    // since a read may come together (decoding itself takes no virtual time).
     virtual void loading_flicker() {}
 };
 
@@ -36,13 +38,6 @@ class LzhufDecoder {
     void decode_stream();
     // Forgets the current stream's size, bits and input block; the tree and window stay.
     void reset_decoder();
-
-    uint8_t take_input_byte();
-    uint16_t get_bit();
-    uint8_t get_byte();
-    uint16_t decode_char();
-    uint16_t decode_position();
-    void put_output_byte(uint8_t value);
 
     // Bytes taken from input blocks since the start, the bit buffer's look-ahead included.
     uint64_t bytes_taken() const { return bytes_taken_; }
@@ -63,10 +58,17 @@ class LzhufDecoder {
     LzhufInput* input_file = nullptr;
 
   private:
-    void fill_bits();
-    // Copies up to `length` bytes from `start` in the window to the output and the window,
-    // stopping at the destination's end; returns how many.
-    uint16_t copy_match(uint16_t start, uint16_t length);
+    class BitReader;
+    class StreamOutput;
+
+    // Clears the input block, so that bytes past the end of the file read as 0, and reads the
+    // next block into it.
+    void read_block();
+    // The next literal or match-length symbol, walked down the tree bit by bit; the tree is
+    // then updated for it.
+    uint16_t decode_char(BitReader& bits);
+    // The distance back, less one, of the match that follows a match-length symbol.
+    uint16_t decode_position(BitReader& bits);
 
     uint8_t* output_start_ = nullptr;
     uint8_t* output_end_ = nullptr;

@@ -1,6 +1,11 @@
 #include "finale/lzhuf_tree.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace retrace::lzhuf {
 
@@ -49,21 +54,39 @@ void LzhufTree::reconstruct_tree() {
     }
 }
 
-int LzhufTree::last_below(int from, uint16_t f) const {
-    // The frequencies from `from` on are in order, so in a block of them the count of those
-    // below f says where the first one of at least f is: the node that stepping up one at a
-    // time would stop before. Counting a block has no branch per node, and the compiler can do
-    // it in one vector step. The benchmark's step-by-step decoder checks that both give the
-    // same bytes.
-    constexpr int BLOCK = 8;
-    int k = from + 1;
-    for (; k + BLOCK <= T + 1; k += BLOCK) {
-        int below = 0;
-        for (int i = 0; i < BLOCK; ++i) below += freq[k + i] < f;
-        if (below < BLOCK) return k + below - 1;
+[[gnu::always_inline]] inline int LzhufTree::last_below(int from, uint16_t f) const {
+    // The frequencies from `from` on are in order: the first one of at least f ends the run
+    // of those below it. Eight at a time where the processor compares eight at once.
+    int k = from;
+#if defined(__SSE2__)
+    const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(f));
+    for (; k + 8 <= T + 1; k += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&freq[k]));
+        // f - freq saturates to 0 where freq is at least f.
+        const __m128i at_least = _mm_cmpeq_epi16(_mm_subs_epu16(limit, eight), _mm_setzero_si128());
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(at_least));
+        if (found != 0) return k + std::countr_zero(found) / 2 - 1;
     }
+#endif
     while (freq[k] < f) ++k;  // the sentinel freq[T] stops it
     return k - 1;
+}
+
+[[gnu::always_inline]] inline int LzhufTree::swap_up(int node, uint16_t f) {
+    const int l = last_below(node + 1, f);
+    freq[node] = freq[l];
+    freq[l] = f;
+    // A leaf's symbol has one prnt entry, an internal node's first child two: for a leaf the
+    // second write repeats the first, which spares a branch that is hard to predict.
+    const int i = son[node];
+    prnt[i] = static_cast<int16_t>(l);
+    prnt[i < T ? i + 1 : i] = static_cast<int16_t>(l);
+    const int j = son[l];
+    son[l] = static_cast<int16_t>(i);
+    prnt[j] = static_cast<int16_t>(node);
+    prnt[j < T ? j + 1 : j] = static_cast<int16_t>(node);
+    son[node] = static_cast<int16_t>(j);
+    return l;
 }
 
 void LzhufTree::update_tree(uint16_t symbol) {
@@ -96,21 +119,6 @@ void LzhufTree::climb_from(int node) {
         if (f > freq[node + 1]) node = swap_up(node, f);
         node = prnt[node];
     } while (node != 0);
-}
-
-int LzhufTree::swap_up(int node, uint16_t f) {
-    const int l = last_below(node + 1, f);
-    freq[node] = freq[l];
-    freq[l] = f;
-    const int i = son[node];
-    prnt[i] = static_cast<int16_t>(l);
-    if (i < T) prnt[i + 1] = static_cast<int16_t>(l);
-    const int j = son[l];
-    son[l] = static_cast<int16_t>(i);
-    prnt[j] = static_cast<int16_t>(node);
-    if (j < T) prnt[j + 1] = static_cast<int16_t>(node);
-    son[node] = static_cast<int16_t>(j);
-    return l;
 }
 
 }  // namespace retrace::lzhuf

@@ -10,8 +10,9 @@ finale_append_archive(EXECUTABLE finale_executable)
 file(GLOB finale_program_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
 list(FILTER finale_program_test_sources EXCLUDE REGEX "/(lzhuf|archive)_[^/]*$")
 add_executable(finale_program_tests ${finale_program_test_sources})
-target_link_libraries(finale_program_tests PRIVATE finale_program retrace_host GTest::gtest_main)
-# The driver's tests start the program from its program file, as DOS would.
+target_link_libraries(finale_program_tests PRIVATE finale_program retrace_host lzhuf_tools
+                                            GTest::gtest_main)
+# The driver's tests run the program over the archive of its program file.
 add_dependencies(finale_program_tests finale)
 target_compile_definitions(finale_program_tests PRIVATE
   FINALE_PROGRAM_FILE="${CMAKE_CURRENT_BINARY_DIR}/finale"

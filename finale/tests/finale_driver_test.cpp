@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,11 +13,13 @@
 
 #include "platform/host/key_script.h"
 #include "platform/pc_ops.h"
+#include "tools/lzhuf/archive_reader.h"
 
 namespace retrace::test {
 namespace {
 
-// What the program leaves on the machine at each retrace: the timer and its vector, the sound.
+// What the program leaves on the machine at each retrace: the timer and its vector, the sound,
+// the text-mode frames while it loads, and the frame on display at SHOT_TIME.
 class MachineWatch : public MachineObserver {
   public:
     explicit MachineWatch(Machine& machine) : machine_(machine) {}
@@ -25,14 +28,25 @@ class MachineWatch : public MachineObserver {
         if (machine_.pit().divisor() != 0) timer_reprogrammed = true;
         if (machine_.vector(TIMER_VECTOR) != machine_.bios().timer_handler()) timer_hooked = true;
         if (when < ANSWER_TIME) text_before_answer = {text_row(0), text_row(1)};
+        const bool loading = when > ANSWER_TIME && !graphics_seen_;
+        graphics_seen_ = graphics_seen_ || machine_.vga().mode() == 0x13;
+        if (loading && machine_.vga().mode() == 0x03) {
+            machine_.vga().scan_out(loading_frames.emplace_back());
+        }
+        // The last retrace before SHOT_TIME completes the frame a shot at that time shows.
+        const Tick frame_time = seconds_to_ticks(1.0 / machine_.vga().frames_per_second());
+        if (when < SHOT_TIME && when + frame_time >= SHOT_TIME) machine_.vga().scan_out(shot);
     }
     void on_sound_byte(Tick, uint8_t) override { ++sound_bytes; }
 
-    // The time at which the tests answer the question.
+    // The time at which the tests answer the question, and that of the shot of the roll-up.
     static constexpr Tick ANSWER_TIME = seconds_to_ticks(0.5);
+    static constexpr Tick SHOT_TIME = seconds_to_ticks(20);
 
     std::vector<Tick> retraces;
     std::vector<std::string> text_before_answer;  // the first two rows of the text screen
+    std::vector<Frame> loading_frames;            // text mode, after the answer
+    Frame shot;
     bool timer_reprogrammed = false;
     bool timer_hooked = false;
     uint64_t sound_bytes = 0;
@@ -47,6 +61,7 @@ class MachineWatch : public MachineObserver {
     }
 
     Machine& machine_;
+    bool graphics_seen_ = false;
 };
 
 std::vector<uint8_t> read_file(const char* path) {
@@ -54,13 +69,19 @@ std::vector<uint8_t> read_file(const char* path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-const std::vector<uint8_t>& finale_program_file() {
-    static const std::vector<uint8_t> bytes = read_file(FINALE_PROGRAM_FILE);
+// The archive of the built finale program file, cut from its base: the archive-base cell of this
+// test program was never set and reads 0, so the program run here finds the real members where
+// it looks.
+const std::vector<uint8_t>& finale_archive_file() {
+    static const std::vector<uint8_t> bytes = [] {
+        const std::vector<uint8_t> program_file = read_file(FINALE_PROGRAM_FILE);
+        const uint32_t base = finale_archive::ArchiveReader(program_file).archive_base();
+        return std::vector<uint8_t>(program_file.begin() + base, program_file.end());
+    }();
     return bytes;
 }
 
-// The whole program with a key script, started from the finale program file, so over whatever
-// its archive delivers.
+// The whole program with a key script, over the archive of the finale program file.
 class FinaleRun : public testing::Test {
   protected:
     void run(const std::string& keys) {
@@ -81,7 +102,7 @@ class FinaleRun : public testing::Test {
     }
 
     Machine machine{
-        MachineConfig{.program_dos_name = "FINALE.EXE", .program_file = finale_program_file()}};
+        MachineConfig{.program_dos_name = "FINALE.EXE", .program_file = finale_archive_file()}};
     MachineWatch watch{machine};
     std::unique_ptr<Finale> finale = std::make_unique<Finale>(machine);
 };
@@ -104,10 +125,19 @@ void PrintTo(const AnswerCase& answer, std::ostream* out) {
 
 class Answer : public FinaleRun, public testing::WithParamInterface<AnswerCase> {};
 
-// Escape at 12 s ends each run early, well after the data is loaded.
-TEST_P(Answer, OnlyYesStartsTheMusic) {
+// Escape at 12 s ends each run early, well after the data is loaded. Only with music is the
+// module extracted, from the archive of the program file at the base its build step set: its
+// bytes, and behind them the buffer's zeros.
+TEST_P(Answer, OnlyYesLoadsTheModuleAndStartsTheMusic) {
     run(std::string(GetParam().keys) + ",12:esc");
     EXPECT_EQ(finale->music_enabled, GetParam().music ? 1 : 0);
+    std::vector<uint8_t> module_buffer(Finale::MODULE_BUFFER_SIZE, 0);
+    if (GetParam().music) {
+        const std::vector<uint8_t> module = read_file(FINALE_MODULE_ASSET);
+        std::copy(module.begin(), module.end(), module_buffer.begin());
+    }
+    EXPECT_TRUE(
+        std::equal(module_buffer.begin(), module_buffer.end(), finale->module_buffer.begin()));
     if (GetParam().music) {
         EXPECT_GT(watch.sound_bytes, 0u);
         EXPECT_EQ(machine.sound_device_used(), SoundDevice::SOUND_BLASTER);
@@ -150,10 +180,14 @@ TEST_F(FinaleRun, WithoutEscapeEndsAfter2200FramesAndSwallowsOtherKeys) {
 TEST_F(FinaleRun, EscapeEndsTheRunAfterTheFrameInProgressBeforeTheFade) {
     const Tick escape = seconds_to_ticks(10);
     run("0.5:y,10:esc");
-    // The frame in progress is finished, and no retrace is waited for after it.
+    // The frame in progress is finished, and no retrace is waited for after it: Escape comes
+    // either while the program waits for a retrace, which then starts the last frame, or while
+    // it draws the last frame.
     ASSERT_GE(watch.retraces.size(), 2u);
     EXPECT_LE(watch.retraces[watch.retraces.size() - 2], escape);
-    EXPECT_GT(watch.retraces.back(), escape);
+    EXPECT_LE(std::count_if(watch.retraces.begin(), watch.retraces.end(),
+                            [&](Tick retrace) { return retrace > escape; }),
+              1);
     EXPECT_GT(finale->effect.lines_left, ClosingEffect::FADE_STEPS);
     EXPECT_EQ(machine.bios().buffered_keys(), 0u);
     expect_machine_put_back();
@@ -168,6 +202,68 @@ TEST_F(FinaleRun, MarginPictureTopAndTrailerArePaperAfterLoading) {
     const auto paper = [](uint8_t c) { return c == ClosingEffect::PAPER_COLOUR; };
     EXPECT_TRUE(std::all_of(canvas.begin(), canvas.begin() + 70 * 320, paper));
     EXPECT_TRUE(std::all_of(canvas.begin() + 1060 * 320, canvas.end(), paper));
+}
+
+// An 8-bit RGB pixel of a frame.
+std::array<uint8_t, 3> pixel(const Frame& frame, int x, int y) {
+    const auto at = static_cast<size_t>((y * frame.width + x) * 3);
+    return {frame.rgb[at], frame.rgb[at + 1], frame.rgb[at + 2]};
+}
+
+// Each byte the decoder takes flashes colour 0 red and back to black, and the scan-out takes a
+// DAC change from the line the beam is on: the blank text screen shows red lines between black
+// ones, frame after frame while the archive loads.
+TEST_F(FinaleRun, LoadingFlickersThinRedLinesAcrossTheTextScreen) {
+    run("0.5:n,3:esc");
+    ASSERT_GE(watch.loading_frames.size(), 2u);
+    for (const Frame& frame : watch.loading_frames) {
+        // The right-hand column, blank on every row of the question's screen.
+        int red_lines = 0, black_lines = 0, bands = 0, tallest_band = 0, band = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            const auto [r, g, b] = pixel(frame, frame.width - 1, y);
+            const bool red = r > 0 && g == 0 && b == 0;
+            red_lines += red ? 1 : 0;
+            black_lines += r == 0 && g == 0 && b == 0 ? 1 : 0;
+            band = red ? band + 1 : 0;
+            bands += band == 1 ? 1 : 0;
+            tallest_band = std::max(tallest_band, band);
+        }
+        EXPECT_EQ(red_lines + black_lines, frame.height);
+        EXPECT_GT(bands, 20);
+        EXPECT_LE(tallest_band, 4);
+    }
+}
+
+// The shot at 20 s: the picture has rolled up to row 170, and under it each row shows the row
+// twice as far above, moved right by its distance, with paper in the wedge on its left.
+TEST_F(FinaleRun, ShotAt20SecondsShowsThePictureRollingWithItsSlantedReflection) {
+    run("0.5:n,21:esc");
+    const Frame& frame = watch.shot;
+    ASSERT_EQ(frame.width, 320);
+    ASSERT_EQ(frame.height, 200);
+    const std::array<uint8_t, 3> paper = pixel(frame, 0, 199);
+    const auto inked = [&](int first_row, int last_row) {
+        int count = 0;
+        for (int y = first_row; y <= last_row; ++y) {
+            for (int x = 0; x < frame.width; ++x) count += pixel(frame, x, y) != paper ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(inked(0, ClosingEffect::REVEAL_ROW - 1), 1000);
+    EXPECT_GT(inked(ClosingEffect::REVEAL_ROW + 2, frame.height - 1), 300);
+    // The reflection of the newest line starts two rows under it: at row 170 after a step, one
+    // row lower after a half frame, which draws the next step's reflection.
+    const auto reflects = [&](int newest_row) {
+        for (int k = 1; newest_row + 2 + k < frame.height; ++k) {
+            const int y = newest_row + 2 + k;
+            for (int x = 0; x < frame.width; ++x) {
+                const auto expected = x < k ? paper : pixel(frame, x - k, newest_row - 2 * k);
+                if (pixel(frame, x, y) != expected) return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(reflects(ClosingEffect::REVEAL_ROW) || reflects(ClosingEffect::REVEAL_ROW + 1));
 }
 
 TEST(FinaleModuleBuffer, HoldsTheModuleTheArchiveCarries) {

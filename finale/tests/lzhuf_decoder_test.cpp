@@ -96,28 +96,31 @@ TEST(LzhufDecoder, SecondStreamAfterResetDecodesAsAlone) {
 }
 
 // A corrupt stream may end in a match that runs past its size, or declare more bytes than the
-// destination holds: decoding stops at the destination's end either way.
-TEST(LzhufDecoder, NeverWritesPastTheDestination) {
+// destination holds: decoding stops at the destination's end either way. A destination larger
+// than the stream keeps what it held past the stream's bytes, whole-chunk copies or not.
+TEST(LzhufDecoder, NeverWritesPastTheDestinationOrTheStream) {
     // "x" and then one match of 59 bytes: the size field is cut down to 5.
     std::vector<uint8_t> long_match = encode_lzhuf(std::vector<uint8_t>(60, 'x'));
     long_match[0] = 5;
-    const std::vector<uint8_t> too_large = encode_lzhuf(std::vector<uint8_t>(100, 'y'));
+    const std::vector<uint8_t> runs = encode_lzhuf(std::vector<uint8_t>(100, 'y'));
     struct Case {
         const char* what;
         const std::vector<uint8_t>& stream;
         size_t destination;
+        size_t written;
         uint8_t value;
-    } cases[] = {{"a last match past the size", long_match, 5, 'x'},
-                 {"a size past the destination", too_large, 40, 'y'}};
+    } cases[] = {{"a last match past the size", long_match, 5, 5, 'x'},
+                 {"a size past the destination", runs, 40, 40, 'y'},
+                 {"a destination past the size", runs, 140, 100, 'y'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> buffer(c.destination + 64, 0);
         MemoryInput input(c.stream);
         const auto decoder = decoder_reading(input, std::span(buffer).first(c.destination));
         decoder->decode_stream();
-        EXPECT_EQ(decoder->bytes_written(), c.destination);
+        EXPECT_EQ(decoder->bytes_written(), c.written);
         EXPECT_EQ(std::count(buffer.begin(), buffer.end(), c.value),
-                  static_cast<std::ptrdiff_t>(c.destination));
+                  static_cast<std::ptrdiff_t>(c.written));
     }
 }
 
