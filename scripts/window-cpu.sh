@@ -60,11 +60,13 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 xvfb_before=$(cpu_ticks "$xvfb_pid")
 TIMEFORMAT='%R %U %S'
+status=0
 if [ $with_perf = yes ]; then
     { time perf record -q -e cpu-clock -F 499 --call-graph dwarf,16384 -o "$out/perf.data" -- \
-        "$program" "$@" --report "$out/report.json" 2> "$out/errors"; } 2> "$out/time"
+        "$program" "$@" --report "$out/report.json" 2> "$out/errors"; } 2> "$out/time" || status=$?
 else
-    { time "$program" "$@" --report "$out/report.json" 2> "$out/errors"; } 2> "$out/time"
+    { time "$program" "$@" --report "$out/report.json" 2> "$out/errors"; } 2> "$out/time" ||
+        status=$?
 fi
 xvfb_after=$(cpu_ticks "$xvfb_pid")
 
@@ -77,11 +79,11 @@ if [ -z "$virtual_seconds" ]; then
 fi
 read -r wall user system < "$out/time"
 awk -v wall="$wall" -v user="$user" -v sys="$system" -v virtual="$virtual_seconds" \
-    -v xvfb=$((xvfb_after - xvfb_before)) -v tck="$ticks_per_second" -v kind="$exit_kind" '
+    -v xvfb=$((xvfb_after - xvfb_before)) -v tck="$ticks_per_second" -v kind="$exit_kind" -v status=$status '
     BEGIN {
         program = user + sys
         server = xvfb / tck
-        printf "run: %.2f virtual s in %.2f wall s, exit %s\n", virtual, wall, kind
+        printf "run: %.2f virtual s in %.2f wall s, exit %s, status %d\n", virtual, wall, kind, status
         printf "program: %.2f CPU s = %.1f %% of one core\n", program, 100 * program / virtual
         printf "Xvfb:    %.2f CPU s = %.1f %% of one core\n", server, 100 * server / virtual
         printf "both:    %.1f %% of one core\n", 100 * (program + server) / virtual
