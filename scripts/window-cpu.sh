@@ -34,26 +34,11 @@ for tool in Xvfb $([ $with_perf = yes ] && echo perf); do
     fi
 done
 
+. scripts/xvfb.sh
 out=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
-    rm -rf "$out"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$out/display" 2> /dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$out/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
-    echo "window-cpu: Xvfb did not start" >&2
-    exit 1
-fi
-export DISPLAY=":$(cat "$out/display")" SDL_AUDIODRIVER=dummy
+trap 'stop_xvfb; rm -rf "$out"' EXIT
+start_xvfb "$out"
+export SDL_AUDIODRIVER=dummy
 
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
