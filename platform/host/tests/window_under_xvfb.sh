@@ -33,6 +33,10 @@ trap finish EXIT
 start_xvfb "$out"
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
+# In a sanitized build, the system's display libraries (D-Bus, Mesa, X) keep memory until the
+# process ends, with call stacks that leak suppressions cannot match: the leak check is off
+# here; the window tests on SDL's dummy driver keep it on for our own code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 fail() {
     echo "$*" >&2
