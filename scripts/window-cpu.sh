@@ -55,8 +55,9 @@ else
 fi
 xvfb_after=$(cpu_ticks "$xvfb_pid")
 
-virtual_seconds=$(sed -n 's/.*"virtual_seconds": \([0-9.]*\).*/\1/p' "$out/report.json")
-exit_kind=$(sed -n 's/.*"exit": "\([a-z]*\)".*/\1/p' "$out/report.json")
+# The run's own fields come first (a demo's report then lists its programs).
+virtual_seconds=$(sed -n 's/.*"virtual_seconds": \([0-9.]*\).*/\1/p' "$out/report.json" | head -n 1)
+exit_kind=$(sed -n 's/.*"exit": "\([a-z]*\)".*/\1/p' "$out/report.json" | head -n 1)
 if [ -z "$virtual_seconds" ]; then
     echo "window-cpu: the run wrote no report:" >&2
     cat "$out/errors" >&2
