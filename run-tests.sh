@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
-ensure_packages
+ensure_packages $RETRACE_TEST_PACKAGES
 
 jobs=$(nproc)
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1

@@ -1,17 +1,11 @@
 #include "platform/host/window/display_window.h"
 
-#include <algorithm>
-
 #include "platform/host/window/picture_rect.h"
 
 namespace retrace {
 namespace {
 
 constexpr int BASE_WIDTH = 320, BASE_HEIGHT = 240;
-
-int ceil_div(int a, int b) {
-    return (a + b - 1) / b;
-}
 
 // SDL falls back to a driver that draws nowhere when there is no display; that counts as no
 // display unless the user chose it by name (SDL_VIDEODRIVER), as tests do.
@@ -56,8 +50,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
 }
 
 DisplayWindow::~DisplayWindow() {
-    if (enlarged_texture_) SDL_DestroyTexture(enlarged_texture_);
-    if (frame_texture_) SDL_DestroyTexture(frame_texture_);
+    if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -68,52 +61,40 @@ void DisplayWindow::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void DisplayWindow::prepare_textures(int width, int height, int factor_x, int factor_y) {
-    if (width != frame_width_ || height != frame_height_) {
-        if (frame_texture_) SDL_DestroyTexture(frame_texture_);
-        frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
-                                           SDL_TEXTUREACCESS_STREAMING, width, height);
-        SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
-        frame_width_ = width;
-        frame_height_ = height;
-        factor_x_ = factor_y_ = 0;
-    }
-    if (factor_x != factor_x_ || factor_y != factor_y_) {
-        if (enlarged_texture_) SDL_DestroyTexture(enlarged_texture_);
-        enlarged_texture_ = nullptr;
-        if (SDL_RenderTargetSupported(renderer_)) {
-            enlarged_texture_ =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                  width * factor_x, height * factor_y);
-            SDL_SetTextureScaleMode(enlarged_texture_, SDL_ScaleModeLinear);
-        }
-        factor_x_ = factor_x;
-        factor_y_ = factor_y;
-    }
-}
-
 void DisplayWindow::present(const Frame& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
+    const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
+    if (!stale_ && same_size && frame.rgb == shown_.rgb) return;
+    if (!same_size || !texture_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.width, frame.height);
+        if (!texture_) return;
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.rgb.data(), frame.width * 3);
+
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     const Rect target = picture_rect(output_width, output_height);
-    const int factor_x = std::max(1, ceil_div(target.width, frame.width));
-    const int factor_y = std::max(1, ceil_div(target.height, frame.height));
-    prepare_textures(frame.width, frame.height, factor_x, factor_y);
-    if (!frame_texture_) return;
-    SDL_UpdateTexture(frame_texture_, nullptr, frame.rgb.data(), frame.width * 3);
-
-    SDL_Texture* source = frame_texture_;
-    if (enlarged_texture_ && SDL_SetRenderTarget(renderer_, enlarged_texture_) == 0) {
-        SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        source = enlarged_texture_;
-    }
     const SDL_Rect destination{target.x, target.y, target.width, target.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, source, nullptr, &destination);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
     SDL_RenderPresent(renderer_);
+    shown_ = frame;
+    stale_ = false;
+}
+
+void DisplayWindow::handle(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_DEVICE_RESET && texture_) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+        event.type == SDL_RENDER_DEVICE_RESET) {
+        stale_ = true;
+    }
 }
 
 }  // namespace retrace

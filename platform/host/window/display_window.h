@@ -1,6 +1,8 @@
-// A window that shows frames as a 4:3 monitor would. The frame is first enlarged by whole
-// factors with sharp pixels, then smoothly to the exact size, so that pixels stay crisp while
-// the 1.2:1 stretch of 200-line modes spreads evenly. Usable by anything that has Frames to show.
+// A window that shows frames as a 4:3 monitor would. The frame goes up as a texture of its own
+// size and the renderer stretches it with sharp pixels to the largest 4:3 rectangle (where the
+// size is not a whole multiple, rows and columns differ by one window pixel). A frame equal to
+// the one on screen is neither uploaded nor presented: most of a window run's cost is in
+// presenting, and many frames repeat. Usable by anything that has Frames to show.
 #pragma once
 
 #include <SDL.h>
@@ -25,18 +27,19 @@ class DisplayWindow {
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
+    // Shows the frame, unless it is the one on screen and the window has not changed since.
     void present(const Frame& frame);
+    // Takes note of window and renderer events: after a resize, an exposure or a lost
+    // renderer, the next frame is drawn anew.
+    void handle(const SDL_Event& event);
     void toggle_fullscreen();
 
   private:
-    void prepare_textures(int width, int height, int factor_x, int factor_y);
-
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_texture_ = nullptr;     // the frame, one texel a pixel
-    SDL_Texture* enlarged_texture_ = nullptr;  // the frame times whole factors
-    int frame_width_ = 0, frame_height_ = 0;
-    int factor_x_ = 0, factor_y_ = 0;
+    SDL_Texture* texture_ = nullptr;  // the frame, one texel a pixel
+    Frame shown_;                     // the frame on screen
+    bool stale_ = true;
 };
 
 }  // namespace retrace

@@ -56,6 +56,7 @@ void WindowFrontEnd::handle_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) throw RunStopped{RunStopped::Reason::CLOSED};
+        window_->handle(event);
         if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) continue;
         const SDL_Scancode key = event.key.keysym.scancode;
         const bool pressed = event.type == SDL_KEYDOWN;
