@@ -16,6 +16,15 @@ function(check_report json)
   endforeach()
 endfunction()
 
+# run_headless(WHAT COMMAND...): runs a program and stops, naming WHAT with its status and error
+# output, unless it exits with status 0.
+function(run_headless what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} exited with status ${status}: ${errors}")
+  endif()
+endfunction()
+
 # png_size(FILE WIDTH_VAR HEIGHT_VAR): a PNG's size, from its IHDR chunk.
 function(png_size file width height)
   file(READ ${file} header OFFSET 16 LIMIT 8 HEX)

@@ -6,14 +6,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/report_check.cmake)
 file(MAKE_DIRECTORY ${OUT})
 file(REMOVE ${OUT}/r.json ${OUT}/greetings.png ${OUT}/zoomer.png ${OUT}/finale.png)
-execute_process(
-  COMMAND ${DEMO} --headless --keys 3:1,50:space,62:x,90:y --report ${OUT}/r.json
-          --shot 30:${OUT}/greetings.png --shot 60:${OUT}/zoomer.png --shot 80:${OUT}/finale.png
-  RESULT_VARIABLE status
-  ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "demo exited with status ${status}: ${errors}")
-endif()
+run_headless(demo ${DEMO} --headless --keys 3:1,50:space,62:x,90:y --report ${OUT}/r.json
+             --shot 30:${OUT}/greetings.png --shot 60:${OUT}/zoomer.png --shot 80:${OUT}/finale.png)
 
 file(READ ${OUT}/r.json report)
 check_report("${report}" "program=demo" "exit=terminated" "video_mode=3" "timer_divisor=0"

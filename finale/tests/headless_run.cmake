@@ -6,14 +6,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/report_check.cmake)
 file(MAKE_DIRECTORY ${OUT})
 file(REMOVE ${OUT}/q.png ${OUT}/a.png ${OUT}/r.json)
-execute_process(
-  COMMAND ${FINALE} --headless --keys 0.5:${ANSWER} --shot 0.3:${OUT}/q.png --shot 20:${OUT}/a.png
-          --report ${OUT}/r.json
-  RESULT_VARIABLE status
-  ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "finale exited with status ${status}: ${errors}")
-endif()
+run_headless(finale ${FINALE} --headless --keys 0.5:${ANSWER} --shot 0.3:${OUT}/q.png
+             --shot 20:${OUT}/a.png --report ${OUT}/r.json)
 
 file(READ ${OUT}/r.json report)
 check_report("${report}" "exit=terminated" "video_mode=3" "timer_divisor=0" "vectors_restored=ON"

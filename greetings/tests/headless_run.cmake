@@ -15,13 +15,8 @@ foreach(run "1;360;578" "2;360;480" "3;0;0")
   set(shot ${OUT}/key${key}.png)
   set(report ${OUT}/key${key}.json)
   file(REMOVE ${shot} ${report})
-  execute_process(
-    COMMAND ${GREETINGS} --headless --keys 2:${key},40:space --shot 30:${shot} --report ${report}
-    RESULT_VARIABLE status
-    ERROR_VARIABLE errors)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "greetings with key ${key} exited with status ${status}: ${errors}")
-  endif()
+  run_headless("greetings with key ${key}" ${GREETINGS} --headless --keys 2:${key},40:space
+               --shot 30:${shot} --report ${report})
 
   file(READ ${report} json)
   message(STATUS "key ${key}")

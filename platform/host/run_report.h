@@ -27,9 +27,9 @@ struct RunReport {
     std::string bios_keys;  // characters left in the BIOS keyboard buffer
     // An entry of a run of several programs has the time the program started (and its
     // virtual_seconds, frames and samples are its own share).
-    std::optional<double> started;
+    std::optional<double> started{};
     // The entries of a run of several programs, in the order they ran.
-    std::optional<std::vector<RunReport>> programs;
+    std::optional<std::vector<RunReport>> programs{};
 };
 
 // The whole run, audited at its end.

@@ -4,13 +4,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/report_check.cmake)
 file(MAKE_DIRECTORY ${OUT})
 file(REMOVE ${OUT}/a.png ${OUT}/r.json)
-execute_process(
-  COMMAND ${ZOOMER} --headless --keys 3:space --shot 2:${OUT}/a.png --report ${OUT}/r.json
-  RESULT_VARIABLE status
-  ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "zoomer exited with status ${status}: ${errors}")
-endif()
+run_headless(zoomer ${ZOOMER} --headless --keys 3:space --shot 2:${OUT}/a.png
+             --report ${OUT}/r.json)
 
 file(READ ${OUT}/r.json report)
 check_report("${report}" "exit=terminated" "video_mode=3" "timer_divisor=0" "vectors_restored=ON"
