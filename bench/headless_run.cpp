@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/host/headless_front_end.h"
-#include "platform/host/options.h"
-#include "platform/host/runner.h"
+#include "host/run/headless_front_end.h"
+#include "host/run/options.h"
+#include "host/run/runner.h"
 
 namespace retrace {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/headless_front_end.h"
-#include "platform/host/listener_sound.h"
-#include "platform/host/png_writer.h"
-#include "platform/host/recorder.h"
+#include "host/listener/listener_sound.h"
+#include "host/output/png_writer.h"
+#include "host/output/recorder.h"
+#include "host/run/headless_front_end.h"
 #include "platform/vga_ops.h"
 
 namespace retrace {

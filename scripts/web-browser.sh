@@ -7,7 +7,7 @@ prepare_browser_driver() {
     ensure_packages chromium
     local driver=build/web-test
     mkdir -p "$driver"
-    cp platform/host/web/tests/package.json "$driver/"
+    cp host/web/tests/package.json "$driver/"
     [ -d "$driver/node_modules/playwright-core" ] ||
         (cd "$driver" && npm install --no-audit --no-fund --silent > /dev/null)
     export NODE_PATH="$PWD/$driver/node_modules"

@@ -1,4 +1,4 @@
-#include "platform/host/host_main.h"
+#include "host/run/host_main.h"
 #include "zoomer/zoomer.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 
 #include "finale/archive.h"
 #include "finale/lzhuf_memory_input.h"
-#include "platform/host/tests/test_files.h"
+#include "host/tests/test_files.h"
 #include "tools/lzhuf/archive_builder.h"
 
 namespace retrace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/key_script.h"
+#include "host/run/key_script.h"
 #include "platform/pc_ops.h"
 #include "tools/lzhuf/archive_reader.h"
 

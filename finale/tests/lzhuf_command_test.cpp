@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "finale/archive_layout.h"
-#include "platform/host/tests/test_files.h"
+#include "host/tests/test_files.h"
 #include "tools/lzhuf/lzhuf_command.h"
 #include "tools/lzhuf/lzhuf_encoder.h"
 

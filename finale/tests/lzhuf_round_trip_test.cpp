@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "finale/tests/lzhuf_test_streams.h"
-#include "platform/host/tests/test_files.h"
+#include "host/tests/test_files.h"
 #include "tools/lzhuf/lzhuf_encoder.h"
 #include "tools/lzhuf/stream_decode.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "greetings/greetings.h"
-#include "platform/host/key_script.h"
+#include "host/run/key_script.h"
 
 namespace retrace::test {
 

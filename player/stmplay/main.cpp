@@ -3,11 +3,11 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/host/argument_reader.h"
-#include "platform/host/error_line.h"
-#include "platform/host/runner.h"
-#include "platform/host/usage_error.h"
-#include "platform/host/version.h"
+#include "host/run/argument_reader.h"
+#include "host/run/error_line.h"
+#include "host/run/runner.h"
+#include "host/run/usage_error.h"
+#include "host/run/version.h"
 #include "player/stmplay/module_file.h"
 #include "player/stmplay/play_session.h"
 #include "player/stmplay/stmplay_options.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/host/ctrl_c.h"
-#include "platform/host/recorder.h"
+#include "host/output/recorder.h"
+#include "host/run/ctrl_c.h"
 #include "player/stmplay/render_front_end.h"
 #include "player/stmplay/row_watch.h"
 #include "player/stmplay/speaker_front_end.h"

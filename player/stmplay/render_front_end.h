@@ -6,9 +6,9 @@
 #include <optional>
 #include <span>
 
-#include "platform/host/front_end.h"
-#include "platform/host/listener_sound.h"
-#include "platform/host/recorder.h"
+#include "host/listener/listener_sound.h"
+#include "host/output/recorder.h"
+#include "host/run/front_end.h"
 #include "player/stmplay/row_watch.h"
 
 namespace retrace {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "platform/host/ctrl_c.h"
+#include "host/run/ctrl_c.h"
 #include "player/stmplay/stop_key.h"
 
 namespace retrace {

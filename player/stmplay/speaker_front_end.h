@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/host/front_end.h"
-#include "platform/host/window/audio_output.h"
-#include "platform/host/window/wall_clock_pacer.h"
+#include "host/run/front_end.h"
+#include "host/window/audio_output.h"
+#include "host/window/wall_clock_pacer.h"
 #include "player/stmplay/row_watch.h"
 #include "player/stmplay/status_line.h"
 

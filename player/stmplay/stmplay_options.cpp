@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/host/argument_reader.h"
-#include "platform/host/usage_error.h"
+#include "host/run/argument_reader.h"
+#include "host/run/usage_error.h"
 
 namespace retrace {
 

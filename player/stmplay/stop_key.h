@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "host/run/key_script.h"
 #include "platform/clock.h"
-#include "platform/host/key_script.h"
 
 namespace retrace {
 

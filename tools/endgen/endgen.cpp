@@ -5,7 +5,7 @@
 #include <fstream>
 #include <span>
 
-#include "platform/host/png_writer.h"
+#include "host/output/png_writer.h"
 #include "tools/endgen/end_picture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "greetings/asset_formats.h"
-#include "platform/host/png_writer.h"
+#include "host/output/png_writer.h"
 
 namespace retrace::greetingsgen {
 namespace {

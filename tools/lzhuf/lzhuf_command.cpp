@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/error_line.h"
-#include "platform/host/runner.h"
-#include "platform/host/usage_error.h"
+#include "host/run/error_line.h"
+#include "host/run/runner.h"
+#include "host/run/usage_error.h"
 #include "tools/lzhuf/archive_reader.h"
 #include "tools/lzhuf/host_files.h"
 #include "tools/lzhuf/lzhuf_encoder.h"

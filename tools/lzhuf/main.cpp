@@ -1,7 +1,7 @@
 // lzhuf: see LZHUF_USAGE in lzhuf_command.cpp.
 #include <iostream>
 
-#include "platform/host/argument_reader.h"
+#include "host/run/argument_reader.h"
 #include "tools/lzhuf/lzhuf_command.h"
 
 int main(int argc, char** argv) {

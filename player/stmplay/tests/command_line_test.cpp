@@ -7,7 +7,7 @@
 #include <map>
 #include <regex>
 
-#include "platform/host/tests/test_files.h"
+#include "host/tests/test_files.h"
 #include "player/stm_format.h"
 #include "player/stmplay/tests/run_stmplay.h"
 #include "player/tests/test_module.h"

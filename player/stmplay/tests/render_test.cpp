@@ -7,7 +7,7 @@
 #include <random>
 
 #include "embedded/player_tables.h"
-#include "platform/host/tests/test_files.h"
+#include "host/tests/test_files.h"
 #include "player/player_engine.h"
 #include "player/stmplay/tests/run_stmplay.h"
 #include "player/stmplay/tests/wav_data.h"

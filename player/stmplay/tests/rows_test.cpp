@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "platform/host/tests/test_files.h"
+#include "host/tests/test_files.h"
 #include "player/stm_format.h"
 #include "player/stmplay/tests/run_stmplay.h"
 #include "player/tests/test_module.h"

@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "platform/host/tests/test_files.h"
+#include "host/tests/test_files.h"
 #include "player/stmplay/tests/run_stmplay.h"
 #include "player/tests/test_module.h"
 

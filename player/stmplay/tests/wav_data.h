@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/tests/test_files.h"
+#include "host/tests/test_files.h"
 
 namespace retrace::testing {
 

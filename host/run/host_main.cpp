@@ -1,0 +1,54 @@
+#include "host/run/host_main.h"
+
+#include <iostream>
+#include <vector>
+
+#include "host/run/argument_reader.h"
+#include "host/run/error_line.h"
+#include "host/run/host_help.h"
+#include "host/run/options.h"
+#include "host/run/output_check.h"
+#include "host/run/runner.h"
+#include "host/run/self_executable.h"
+#include "host/run/usage_error.h"
+#include "host/run/version.h"
+
+namespace retrace {
+
+int host_main(const ProgramInfo& program, int argc, char** argv) {
+    return host_main(ProgramSequence{.name = program.name,
+                                     .programs = {&program, 1},
+                                     .summary = program.summary,
+                                     .keys = program.keys},
+                     argc, argv);
+}
+
+int host_main(const ProgramSequence& command, int argc, char** argv) {
+    HostOptions options;
+    try {
+        options = parse_host_options(arguments_after_program(argc, argv));
+        if (options.help) {
+            std::cout << host_help(command);
+            return EXIT_STATUS_OK;
+        }
+        if (options.version) {
+            std::cout << version_line(command.name) << '\n';
+            return EXIT_STATUS_OK;
+        }
+        check_outputs_writable(options);
+    } catch (const UsageError& error) {
+        print_error_line(command.name, error.what());
+        return EXIT_STATUS_USAGE;
+    }
+
+    std::vector<uint8_t> program_file;
+    try {
+        program_file = read_own_executable();
+    } catch (const std::exception& error) {
+        print_error_line(command.name, error.what());
+        return EXIT_STATUS_ERROR;
+    }
+    return run_command(command, options, program_file);
+}
+
+}  // namespace retrace

@@ -1,0 +1,37 @@
+// Runs programs on a machine until they end, however they end: through DOS, stopped by the
+// front end or the time limit, or with an error. Every front end's runner starts programs so.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/output/run_report.h"
+#include "platform/program.h"
+
+namespace retrace {
+
+struct RunEnd {
+    RunExit exit;
+    std::string message;  // for a run-time error
+};
+
+RunEnd run_until_end(const ProgramInfo& program, Machine& machine);
+
+// How programs run in turn ended: an entry for each program that started (how it ended, and
+// the machine audited right after), and the end of the whole run, which is that of the first
+// program that did not terminate through DOS.
+struct SequenceEnd {
+    RunExit exit = RunExit::TERMINATED;
+    std::string message;  // for a run-time error
+    std::vector<RunReport> programs;
+};
+
+// Starts each program on `machine` in turn (Machine::start_program, with `program_file` as its
+// own file) and runs it until it ends; stops at the first that does not terminate through DOS.
+// Nothing of the machine is reset between programs.
+SequenceEnd run_in_turn(Machine& machine, std::span<const ProgramInfo> programs,
+                        std::span<const uint8_t> program_file);
+
+}  // namespace retrace

@@ -1,0 +1,97 @@
+#include "host/run/runner.h"
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "host/output/recorder.h"
+#include "host/run/error_line.h"
+#include "host/run/headless_front_end.h"
+#include "host/window/window_front_end.h"
+
+namespace retrace {
+namespace {
+
+int exit_status(RunExit exit) {
+    switch (exit) {
+        case RunExit::TERMINATED:
+        case RunExit::CLOSED:
+            return EXIT_STATUS_OK;
+        case RunExit::TIMEOUT:
+            return EXIT_STATUS_TIMEOUT;
+        case RunExit::ERROR:
+            return EXIT_STATUS_ERROR;
+    }
+    return EXIT_STATUS_ERROR;
+}
+
+// Writes the report, says how a run that did not end well ended, and gives its exit status.
+// A command of several programs reports each of them too.
+int conclude(const ProgramSequence& command, const HostOptions& options, Machine& machine,
+             SequenceEnd end) {
+    if (!options.report_path.empty()) {
+        try {
+            RunReport report = audit_machine(command.name, end.exit, machine);
+            if (command.programs.size() > 1) report.programs = std::move(end.programs);
+            write_text_file(options.report_path, to_json(report));
+        } catch (const std::exception& error) {
+            if (end.exit != RunExit::ERROR) end = {RunExit::ERROR, error.what(), {}};
+        }
+    }
+    if (end.exit == RunExit::ERROR) print_error_line(command.name, end.message);
+    if (end.exit == RunExit::TIMEOUT) {
+        std::array<char, 64> line{};
+        std::snprintf(line.data(), line.size(), "stopped at the time limit of %g virtual seconds",
+                      ticks_to_seconds(machine.now()));
+        print_error_line(command.name, line.data());
+    }
+    return exit_status(end.exit);
+}
+
+}  // namespace
+
+int run_command(const ProgramSequence& command, const HostOptions& options,
+                std::span<const uint8_t> program_file) {
+    MachineConfig config;
+    config.sound = options.sound;
+    Machine machine(config);
+    std::unique_ptr<DisplayWindow> window;
+    std::optional<Recorder> recorder;
+    try {
+        if (!options.headless) {
+            window =
+                std::make_unique<DisplayWindow>(command.name, options.scale, options.fullscreen);
+        }
+        recorder.emplace(options);
+    } catch (const std::exception& error) {
+        // No window (or no WAV file): no program starts, but the report still tells.
+        return conclude(command, options, machine, {RunExit::ERROR, error.what(), {}});
+    }
+
+    const std::vector<TimedScanCode> keys = scan_codes_for(options.keys);
+    std::unique_ptr<FrontEnd> front_end;
+    if (window) {
+        front_end = std::make_unique<WindowFrontEnd>(machine, *recorder, std::move(window), keys,
+                                                     options.filter);
+    } else {
+        front_end = std::make_unique<HeadlessFrontEnd>(machine, *recorder, keys);
+    }
+    if (options.deadline() != NEVER) machine.set_deadline(options.deadline());
+
+    machine.set_observer(front_end.get());
+    SequenceEnd end = run_in_turn(machine, command.programs, program_file);
+    machine.set_observer(nullptr);
+    front_end->finish();
+
+    try {
+        recorder->finish(machine);
+    } catch (const std::exception& error) {
+        end.exit = RunExit::ERROR;
+        end.message = error.what();
+    }
+    return conclude(command, options, machine, std::move(end));
+}
+
+}  // namespace retrace

@@ -1,0 +1,119 @@
+// Video recording through ffmpeg: the enlarged picture, picture and sound in step to the end of
+// a run, the sound through the card's filter, the progress line, and a machine without ffmpeg.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "host/output/nearest_scaler.h"
+#include "host/tests/host_runner.h"
+#include "host/tests/scoped_environment.h"
+#include "host/tests/sound_measure.h"
+#include "host/tests/test_files.h"
+#include "host/tests/test_program.h"
+
+namespace retrace {
+namespace {
+
+using testing::HostRun;
+using testing::read_bytes;
+using testing::read_text;
+using testing::report_field;
+using testing::run_host;
+
+TEST(NearestScaler, EnlargesWithSharpPixelsTakenFromTheTopLeftCorner) {
+    // 2x2 pixels of 10, 20 / 30, 40 into 4x3: columns 0 0 1 1, rows 0 0 1.
+    const Frame frame{2, 2, {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}};
+    std::vector<uint8_t> out;
+    scale_nearest(frame, 4, 3, out);
+    std::vector<uint8_t> reds;
+    for (size_t i = 0; i < out.size(); i += 3) reds.push_back(out[i]);
+    EXPECT_EQ(reds, (std::vector<uint8_t>{10, 10, 20, 20, 10, 10, 20, 20, 30, 30, 40, 40}));
+
+    scale_nearest(Frame{}, 4, 3, out);  // before any frame: black
+    EXPECT_EQ(out, std::vector<uint8_t>(4 * 3 * 3, 0));
+}
+
+// What a command prints, read to the end.
+std::string output_of(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string text;
+    std::array<char, 4096> buffer{};
+    while (size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
+        text.append(buffer.data(), got);
+    }
+    return text;
+}
+
+// One property of the first stream of a kind ("v" or "a") of a media file, as ffprobe reads it.
+std::string stream_property(const std::string& path, const char* kind, const char* property) {
+    std::string text =
+        output_of(std::string("ffprobe -v error -select_streams ") + kind +
+                  ":0 -show_entries stream=" + property + " -of csv=p=0 '" + path + "'");
+    while (!text.empty() && (text.back() == '\n' || text.back() == ',')) text.pop_back();
+    return text;
+}
+
+// The sound track decoded to 16-bit samples at 48 kHz.
+std::vector<int16_t> sound_track(const testing::ScratchDirectory& dir, const std::string& video) {
+    const std::string raw = dir / "sound.raw";
+    output_of("ffmpeg -v error -y -i '" + video + "' -f s16le -ac 1 -ar 48000 '" + raw + "'");
+    return testing::samples_of(read_bytes(raw));
+}
+
+class VideoRecording : public ::testing::Test {
+  protected:
+    testing::ScratchDirectory dir_;
+};
+
+TEST_F(VideoRecording, PictureAndSoundLastTheWholeRunAndEndTogether) {
+    const HostRun run =
+        run_host(testing::UNTIL_KEY, {"--headless", "--keys", "0.7:x", "--video", dir_ / "run.mp4",
+                                      "--report", dir_ / "r.json"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const double seconds = std::stod(report_field(read_text(dir_ / "r.json"), "virtual_seconds"));
+    const std::string video = dir_ / "run.mp4";
+    EXPECT_EQ(stream_property(video, "v", "width,height"), "1280,960");
+    const double picture = std::stod(stream_property(video, "v", "duration"));
+    const double sound = std::stod(stream_property(video, "a", "duration"));
+    constexpr double ONE_FRAME = 1 / 70.086;
+    EXPECT_NEAR(picture, seconds, ONE_FRAME);
+    EXPECT_NEAR(sound, seconds, ONE_FRAME);
+    EXPECT_NEAR(picture, sound, ONE_FRAME);
+    // Every frame, the black screen before the first one and the last one held to the end.
+    EXPECT_EQ(stream_property(video, "v", "nb_frames"),
+              std::to_string(std::stoi(report_field(read_text(dir_ / "r.json"), "frames")) + 2));
+
+    // The progress line is rewritten in place and ends with the run.
+    EXPECT_NE(run.errors.find("\rrecording: "), std::string::npos) << run.errors;
+    EXPECT_EQ(testing::line_count(run.errors), 1u);
+}
+
+TEST_F(VideoRecording, TheSoundGoesThroughTheCardsFilterUnlessToldOtherwise) {
+    // The test program's sawtooth jumps from the top level to the bottom every 256 bytes.
+    auto recorded = [&](std::vector<std::string> filter) {
+        std::vector<std::string> args{"--headless", "--keys",  "0.5:x",
+                                      "--quiet",    "--video", dir_ / "run.mkv"};
+        args.insert(args.end(), filter.begin(), filter.end());
+        const HostRun run = run_host(testing::UNTIL_KEY, args);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");  // --quiet: no progress line
+        return testing::edge_energy(sound_track(dir_, dir_ / "run.mkv"));
+    };
+    const double heard = recorded({});
+    const double raw = recorded({"--filter", "none"});
+    EXPECT_LT(heard * 2, raw);
+}
+
+TEST_F(VideoRecording, WithoutFfmpegTheRunStopsWithOneLineAndStatusOne) {
+    testing::ScopedEnvironment path("PATH", (dir_ / "").c_str());  // an empty folder
+    const HostRun run = run_host(testing::UNTIL_KEY,
+                                 {"--headless", "--keys", "0.2:x", "--video", dir_ / "run.mp4"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(testing::line_count(run.errors), 1u);
+    EXPECT_NE(run.errors.find("ffmpeg"), std::string::npos) << run.errors;
+}
+
+}  // namespace
+}  // namespace retrace

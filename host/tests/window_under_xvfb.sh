@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The programs in real windows on a private Xvfb server: keys typed through the X server,
+# screenshots of the window compared with the headless shot of the same moment, and a window
+# closed mid-run as a window manager closes it. Screenshots are taken on the wall clock, so
+# each check waits for a frame that stays on screen (the zoomed picture, the title menu and the
+# question waiting for a key) and compares every pixel's centre, where the sharp-pixel stretch
+# leaves the colour exact. Exits 77 (skipped) when Xvfb is not installed.
+#   window_under_xvfb.sh ZOOMER GREETINGS FINALE CLOSE_REQUEST OUT_DIR
+set -euo pipefail
+if [ $# -ne 5 ]; then
+    echo "usage: window_under_xvfb.sh ZOOMER GREETINGS FINALE CLOSE_REQUEST OUT_DIR" >&2
+    exit 2
+fi
+zoomer=$1 greetings=$2 finale=$3 close_request=$4 out=$5
+if ! command -v Xvfb > /dev/null; then
+    echo "Xvfb is not installed: skipped"
+    exit 77
+fi
+for tool in xdotool import convert compare identify; do
+    command -v "$tool" > /dev/null || { echo "$tool is not installed" >&2 && exit 1; }
+done
+# shellcheck source=scripts/xvfb.sh
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+
+rm -rf "$out"
+mkdir -p "$out"
+running_pid=
+finish() {
+    [ -n "$running_pid" ] && kill "$running_pid" 2> /dev/null
+    stop_xvfb
+}
+trap finish EXIT
+start_xvfb "$out"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+# In a sanitized build, the system's display libraries (D-Bus, Mesa, X) keep memory until the
+# process ends, with call stacks that leak suppressions cannot match: the leak check is off
+# here; the window tests on SDL's dummy driver keep it on for our own code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
+# Starts PROGRAM in a window of 960x720 and sets window_id once the window is on screen.
+start_in_window() {
+    local name=$1
+    shift
+    "$@" --scale 3 --report "$out/$name.json" 2> "$out/$name.errors" &
+    running_pid=$!
+    window_id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name\$" | head -n 1) ||
+        fail "$name: no window appeared within 30 s"
+}
+
+# Waits up to 30 s for the window to show REFERENCE (a headless shot) in its largest 4:3
+# rectangle, and fails with the last screenshot kept in OUT_DIR if it never does.
+expect_picture() {
+    local label=$1 reference=$2
+    local size geometry width height picture_height picture_width differ=unknown
+    local deadline=$((SECONDS + 30))
+    size=$(identify -format %wx%h "$reference")
+    while [ $SECONDS -lt $deadline ]; do
+        import -window "$window_id" "$out/$label-window.png" 2> /dev/null || true
+        if [ -s "$out/$label-window.png" ]; then
+            geometry=$(identify -format '%w %h' "$out/$label-window.png")
+            read -r width height <<< "$geometry"
+            picture_height=$((height < width * 3 / 4 ? height : width * 3 / 4))
+            picture_width=$((width < picture_height * 4 / 3 ? width : picture_height * 4 / 3))
+            # -sample takes the pixel at the centre of each block.
+            convert "$out/$label-window.png" -crop "${picture_width}x${picture_height}+$(((width - \
+                picture_width) / 2))+$(((height - picture_height) / 2))" +repage \
+                -sample "$size!" "$out/$label-sampled.png"
+            differ=$(compare -metric AE "$out/$label-sampled.png" "$reference" null: 2>&1) || true
+            [ "$differ" = 0 ] && return 0
+        fi
+        sleep 0.3
+    done
+    fail "$label: the window never showed the expected picture ($differ pixels differ in" \
+        "$out/$label-window.png from $reference)"
+}
+
+type_keys() {
+    xdotool windowfocus --sync "$window_id"
+    xdotool key "$@"
+}
+
+# Waits up to 60 s for the running program to end, typing KEY (if given) every 2 s: a program
+# that lags the wall clock on a busy machine may not yet listen for it when it first comes.
+# Expects status 0 and EXIT in its report.
+expect_end() {
+    local name=$1 exit_kind=$2 key=${3:-} status=0
+    local deadline=$((SECONDS + 60)) next_key=$SECONDS
+    while [ $SECONDS -lt $deadline ] && kill -0 "$running_pid" 2> /dev/null; do
+        if [ -n "$key" ] && [ $SECONDS -ge $next_key ]; then
+            type_keys "$key" 2> /dev/null || true
+            next_key=$((SECONDS + 2))
+        fi
+        sleep 0.1
+    done
+    kill -0 "$running_pid" 2> /dev/null && fail "$name: still running after 60 s"
+    wait "$running_pid" || status=$?
+    running_pid=
+    [ "$status" = 0 ] || fail "$name: exit status $status: $(cat "$out/$name.errors")"
+    grep -q "\"exit\": \"$exit_kind\"" "$out/$name.json" ||
+        fail "$name: the report does not say exit $exit_kind: $(cat "$out/$name.json")"
+}
+
+headless_shot() {
+    local name=$1 keys=$2 shot=$3
+    shift 3
+    "$@" --headless --keys "$keys" --shot "$shot:$out/$name-headless.png" > /dev/null ||
+        fail "$name: the headless run for the reference failed"
+}
+
+# zoomer: the picture after its zoom, drawn anew when the window is resized while it stands
+# still; a key ends the program.
+headless_shot zoomer 8:x 6 "$zoomer"
+start_in_window zoomer "$zoomer"
+expect_picture zoomer "$out/zoomer-headless.png"
+xdotool windowsize --sync "$window_id" 800 800
+expect_picture zoomer-resized "$out/zoomer-headless.png"
+type_keys x
+expect_end zoomer terminated
+
+# Closing the window mid-run.
+start_in_window zoomer "$zoomer"
+expect_picture zoomer-before-closing "$out/zoomer-headless.png"
+"$close_request" "$window_id"
+expect_end zoomer closed
+
+# greetings: the title menu waiting for a key; 1 starts the effect, Space ends it.
+headless_shot greetings 3:3 2 "$greetings"
+start_in_window greetings "$greetings"
+expect_picture greetings-title "$out/greetings-headless.png"
+type_keys 1
+expect_end greetings terminated space
+
+# finale: the question on the text screen; y plays the music, Escape ends the closing picture.
+headless_shot finale 3:n 2 "$finale"
+start_in_window finale "$finale"
+expect_picture finale-question "$out/finale-headless.png"
+type_keys y
+expect_end finale terminated Escape
+echo "zoomer, greetings and finale showed their pictures in the window and ended cleanly"

@@ -1,0 +1,79 @@
+#include "host/window/audio_output.h"
+
+namespace retrace {
+namespace {
+
+constexpr int WANTED_RATE = 48'000;
+constexpr Uint16 DEVICE_BLOCK = 1024;
+// About 80 ms ahead: more than a device block and a frame of virtual time together, so that
+// ordinary jitter in pacing never lets the device run dry.
+constexpr uint32_t TARGET_MILLISECONDS = 80;
+// A stall of the run (a dragged window, a slow host) has let the queue run this low: refill it.
+constexpr size_t UNDERRUN_FRACTION = 4;
+// The device stopped taking samples: drop what waits rather than play it seconds late.
+constexpr size_t OVERRUN_FACTOR = 4;
+constexpr Uint32 DRAIN_LIMIT_MILLISECONDS = 500;
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::open(OutputFilter filter) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    SDL_AudioSpec wanted{};
+    wanted.freq = WANTED_RATE;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = DEVICE_BLOCK;
+    SDL_AudioSpec got{};
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::unique_ptr<AudioOutput>(
+        new AudioOutput(device, static_cast<uint32_t>(got.freq), filter));
+}
+
+AudioOutput::AudioOutput(SDL_AudioDeviceID device, uint32_t rate, OutputFilter filter)
+    : device_(device), sound_(filter, rate), depth_(rate * TARGET_MILLISECONDS / 1000) {}
+
+AudioOutput::~AudioOutput() {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+size_t AudioOutput::queued_samples() const {
+    return SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
+}
+
+void AudioOutput::queue(const std::vector<int16_t>& samples) {
+    if (samples.empty()) return;
+    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+void AudioOutput::update(Tick now) {
+    sound_.render_until(now, pending_);
+    if (queued_samples() > depth_.target() * OVERRUN_FACTOR) SDL_ClearQueuedAudio(device_);
+    const bool running_dry = queued_samples() < depth_.target() / UNDERRUN_FRACTION;
+    queue(pending_);
+    pending_.clear();
+    if (!started_ || running_dry) {
+        // Holding the last sample keeps the wave continuous where the gap is filled.
+        const size_t queued = queued_samples();
+        if (queued < depth_.target()) {
+            queue(std::vector<int16_t>(depth_.target() - queued, sound_.last_sample()));
+        }
+    }
+    sound_.set_rate_factor(depth_.update(queued_samples()));
+    if (!started_) {
+        SDL_PauseAudioDevice(device_, 0);
+        started_ = true;
+    }
+}
+
+void AudioOutput::drain() {
+    const Uint32 start = SDL_GetTicks();
+    while (queued_samples() > 0 && SDL_GetTicks() - start < DRAIN_LIMIT_MILLISECONDS) SDL_Delay(5);
+}
+
+}  // namespace retrace

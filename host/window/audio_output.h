@@ -1,0 +1,48 @@
+// Plays the DAC bytes of a run through the host's audio device as a listener hears them (through
+// the card's output filter unless told otherwise), resampled by virtual time to the device's
+// rate, queued a little ahead, with the rate trimmed to keep the queue's depth steady.
+// Usable by anything that produces DAC bytes with virtual times (the window front end, a
+// command-line module player).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/listener/listener_sound.h"
+#include "host/window/queue_depth_control.h"
+#include "platform/clock.h"
+
+namespace retrace {
+
+class AudioOutput {
+  public:
+    // Opens the default audio device; nullptr when there is none (the run goes on silent).
+    static std::unique_ptr<AudioOutput> open(OutputFilter filter = OutputFilter::CARD);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    void dac_byte(Tick when, uint8_t value, DacSource source) {
+        sound_.dac_byte(when, value, source, pending_);
+    }
+    // Queues everything up to virtual time `now`; call it regularly (every frame).
+    void update(Tick now);
+    // Waits, for a bounded time, until the queued sound has played.
+    void drain();
+
+  private:
+    AudioOutput(SDL_AudioDeviceID device, uint32_t rate, OutputFilter filter);
+    size_t queued_samples() const;
+    void queue(const std::vector<int16_t>& samples);
+
+    SDL_AudioDeviceID device_;
+    ListenerSound sound_;
+    QueueDepthControl depth_;
+    std::vector<int16_t> pending_;
+    bool started_ = false;
+};
+
+}  // namespace retrace
