@@ -19,8 +19,10 @@
 #include "platform/dac_output.h"
 #include "platform/dos.h"
 #include "platform/interrupt_handler.h"
+#include "platform/interrupt_stats.h"
 #include "platform/keyboard_controller.h"
 #include "platform/machine_observer.h"
+#include "platform/music_status.h"
 #include "platform/pic.h"
 #include "platform/pit.h"
 #include "platform/scheduler.h"
@@ -123,6 +125,7 @@ class Machine {
     Scheduler& scheduler() { return scheduler_; }
     Pic& pic() { return pic_; }
     Pit& pit() { return pit_; }
+    const Pit& pit() const { return pit_; }
     KeyboardController& keyboard() { return keyboard_; }
     Vga& vga() { return vga_; }
     const Vga& vga() const { return vga_; }
@@ -144,6 +147,11 @@ class Machine {
         observer_ = observer;
     }
     MachineObserver* observer() const { return observer_; }
+    // Read-only views for observers (the inspector): interrupts served, and the status that a
+    // music player publishes while it plays (null when none does).
+    const InterruptStats& interrupt_stats() const { return interrupt_stats_; }
+    void publish_music_status(const MusicStatus* status) { music_status_ = status; }
+    const MusicStatus* music_status() const { return music_status_; }
     void set_deadline(Tick when) { scheduler_.set_due(EventSource::DEADLINE, when); }
     uint64_t frames() const { return frames_; }
     uint64_t sound_bytes() const { return dac_output_.bytes(); }
@@ -223,6 +231,9 @@ class Machine {
     Tick program_started_ = 0;
     uint64_t frames_before_program_ = 0;
     MachineObserver* observer_ = nullptr;
+    InterruptStats interrupt_stats_;
+    int handler_depth_ = 0;
+    const MusicStatus* music_status_ = nullptr;
 
     Pic pic_;
     Pit pit_;

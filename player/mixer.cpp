@@ -25,6 +25,7 @@ void Player::install_mixer() {
     hook_vector(machine_, TIMER_VECTOR, InterruptHandler::of<&Player::mixer_interrupt>(this),
                 state.saved_timer_vector);
     program_timer(machine_, state.timer_divisor);
+    machine_.publish_music_status(&music_status);
     machine_.sti();
 }
 
@@ -32,7 +33,17 @@ void Player::remove_mixer() {
     machine_.cli();
     program_timer(machine_, 0);  // 65,536: the BIOS rate
     unhook_vector(machine_, TIMER_VECTOR, state.saved_timer_vector);
+    withdraw_music_status();
     machine_.sti();
+}
+
+// A program that ends without removing the mixer must not leave the machine pointing at it.
+Player::~Player() {
+    withdraw_music_status();
+}
+
+void Player::withdraw_music_status() {
+    if (machine_.music_status() == &music_status) machine_.publish_music_status(nullptr);
 }
 
 // Runs once per output sample: the port accesses, the machine's clock and the mix are all

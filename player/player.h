@@ -19,8 +19,10 @@ class Player : public PlayerEngine {
     // The timer vector holds this object's address while the mixer is installed.
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
+    ~Player();
 
     void detect_sound_device();
+    // While the mixer is installed the machine's observers can read music_status.
     void install_mixer();
     void remove_mixer();
     // The IRQ0 handler: one output sample, and a sequencer tick when the tick's samples are done.
@@ -29,6 +31,8 @@ class Player : public PlayerEngine {
     SoundOutput sound_output;
 
   private:
+    void withdraw_music_status();
+
     Machine& machine_;
 };
 

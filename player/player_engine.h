@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/music_status.h"
 #include "player/module_image.h"
 #include "player/player_records.h"
 #include "player/player_tables.h"
@@ -47,6 +48,8 @@ class PlayerEngine {
     std::array<ChannelState, VOICE_COUNT> channels;
     std::array<InstrumentEntry, INSTRUMENT_COUNT> instruments;
     RowObserver row_observer;
+    // What an observer of the machine may show of the song: written here, never read here.
+    MusicStatus music_status;
 
   private:
     struct Cell {

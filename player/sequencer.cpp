@@ -27,6 +27,9 @@ void PlayerEngine::start_row() {
 
     const uint8_t pattern = order_entry(state.order_position);
     const uint32_t row = PATTERNS_OFFSET + pattern * PATTERN_SIZE + state.row_offset;
+    music_status.order = state.order_position;
+    music_status.pattern = pattern;
+    music_status.row = static_cast<uint8_t>(state.row_offset / ROW_SIZE);
     if (row_observer.entry) {
         row_observer.entry(row_observer.context, state.order_position, pattern,
                            static_cast<uint8_t>(state.row_offset / ROW_SIZE));
@@ -49,8 +52,14 @@ void PlayerEngine::decode_cell(int channel_number, const Cell& cell) {
 
     bool takes_default_volume = false;
     uint8_t volume_instrument = 0;
+    MusicStatus::Channel& shown = music_status.channels[channel_number];
+    const uint8_t command = cell.byte2 & 0x0F;
+    shown.effect = command == 0 ? 0 : static_cast<uint8_t>('A' + command - 1);
+    shown.parameter = cell.parameter;
     if (cell.note != NO_NOTE) {
         const uint8_t n = cell.byte1 >> 3;
+        shown.note = cell.note;
+        if (n != 0) shown.instrument = n;
         volume_instrument = n == 0 ? 0 : n - 1;
         channel.note = cell.note;
         channel.period = tables_.note_table.period(cell.note);
@@ -122,10 +131,12 @@ void PlayerEngine::advance_row() {
 }
 
 void PlayerEngine::publish_voice_settings(VoiceSelection which) {
-    for (VoiceState& voice : voices) {
+    for (int v = 0; v < VOICE_COUNT; ++v) {
+        VoiceState& voice = voices[v];
         if (which == VoiceSelection::ALL || voice.changed) {
             voice.mixer = voice.staged;
             voice.changed = false;
+            music_status.channels[v].volume = voice.mixer.volume;
         }
     }
 }

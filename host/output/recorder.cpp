@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "host/inspect/panel_painter.h"
 #include "host/output/png_writer.h"
 
 namespace retrace {
@@ -21,18 +22,32 @@ Recorder::Recorder(const HostOptions& options)
                      [](const ShotRequest& a, const ShotRequest& b) { return a.when < b.when; });
     if (!options.wav_path.empty()) wav_ = std::make_unique<WavWriter>(options.wav_path);
     if (!options.video_path.empty()) {
-        video_ =
-            std::make_unique<VideoRecorder>(options.video_path, options.filter, !options.quiet);
+        video_ = options.inspect ? std::make_unique<VideoRecorder>(
+                                       options.video_path, options.filter, !options.quiet,
+                                       PanelLayout::WIDTH, PanelLayout::HEIGHT)
+                                 : std::make_unique<VideoRecorder>(options.video_path,
+                                                                   options.filter, !options.quiet);
     }
 }
 
 void Recorder::write_shots_before(Tick time, const Frame& frame) {
     for (; next_shot_ < shots_.size() && shots_[next_shot_].when < time; ++next_shot_) {
-        write_png(shots_[next_shot_].path, frame);
+        write_picture(shots_[next_shot_].path, frame);
     }
 }
 
+void Recorder::write_picture(const std::string& path, const Frame& frame) const {
+    write_png(path, frame, inspector_ ? PixelShape::SQUARE : PixelShape::MONITOR);
+}
+
+void Recorder::add_panel(Tick retrace, Frame& frame) {
+    if (!inspector_) return;
+    paint_inspected_frame(inspector_->capture(retrace), frame, composite_);
+    std::swap(frame, composite_);
+}
+
 void Recorder::record_frame(Tick retrace, Frame& frame) {
+    add_panel(retrace, frame);
     // A shot whose time came before this retrace shows the frame before this one, or this one
     // when it came even before the first frame was complete.
     write_shots_before(retrace, holding_ ? held_ : frame);
@@ -41,7 +56,7 @@ void Recorder::record_frame(Tick retrace, Frame& frame) {
         std::array<char, 16> name{};
         std::snprintf(name.data(), name.size(), "/%06llu.png",
                       static_cast<unsigned long long>(++frames_written_));
-        write_png(frames_dir_ + name.data(), frame);
+        write_picture(frames_dir_ + name.data(), frame);
     }
     if (next_shot_ < shots_.size()) {
         std::swap(held_, frame);
@@ -53,6 +68,7 @@ void Recorder::finish(Machine& machine) {
     if (next_shot_ < shots_.size() && !holding_) {
         // The program ended before its first frame was complete: show what it left.
         machine.vga().scan_out(held_);
+        add_panel(machine.now(), held_);
         holding_ = true;
     }
     write_shots_before(NEVER, held_);

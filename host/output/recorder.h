@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "host/inspect/inspector.h"
 #include "host/listener/listener_sound.h"
 #include "host/output/video_recorder.h"
 #include "host/output/wav_writer.h"
@@ -24,6 +25,9 @@ class Recorder {
   public:
     // Opens the WAV file and starts the video. Throws std::runtime_error when it cannot.
     explicit Recorder(const HostOptions& options);
+    // From now on every picture kept shows the frame beside the inspector's panel of `machine`
+    // as it was at the frame's retrace (--inspect).
+    void inspect(const Machine& machine) { inspector_.emplace(machine); }
 
     // Whether the next completed frame must be passed to record_frame: always for --frames and
     // --video, and while a shot is pending (any frame might turn out to be the last one before the
@@ -35,6 +39,7 @@ class Recorder {
     // caller scans the next frame over it (a swap instead of a copy at every retrace).
     void record_frame(Tick retrace, Frame& frame);
     void record_sound(Tick when, uint8_t sample, DacSource source) {
+        if (inspector_) inspector_->sound_byte(when, sample);
         if (wav_) wav_->append(sample);
         if (video_) video_->dac_byte(when, sample, source);
     }
@@ -48,6 +53,9 @@ class Recorder {
 
   private:
     void write_shots_before(Tick time, const Frame& frame);
+    void write_picture(const std::string& path, const Frame& frame) const;
+    // Puts the inspector's panel beside the frame, when inspecting.
+    void add_panel(Tick retrace, Frame& frame);
 
     std::vector<ShotRequest> shots_;  // in time order
     size_t next_shot_ = 0;
@@ -55,7 +63,9 @@ class Recorder {
     uint64_t frames_written_ = 0;
     std::unique_ptr<WavWriter> wav_;
     std::unique_ptr<VideoRecorder> video_;
-    Frame held_;  // the last frame recorded while shots are pending
+    std::optional<Inspector> inspector_;
+    Frame composite_;  // the frame with its panel, swapped with the caller's
+    Frame held_;       // the last frame recorded while shots are pending
     bool holding_ = false;
 };
 

@@ -32,12 +32,13 @@ uint64_t ticks_to_microseconds(Tick ticks) {
 
 }  // namespace
 
-VideoRecorder::VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress)
-    : ffmpeg_(ffmpeg_arguments(path)), sound_(filter, AUDIO_RATE) {
-    ffmpeg_.write(matroska_header(WIDTH, HEIGHT, AUDIO_RATE));
+VideoRecorder::VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
+                             int width, int height)
+    : width_(width), height_(height), ffmpeg_(ffmpeg_arguments(path)), sound_(filter, AUDIO_RATE) {
+    ffmpeg_.write(matroska_header(width_, height_, AUDIO_RATE));
     if (show_progress) progress_.emplace(stderr);
     // The screen is black until the first frame is complete.
-    scale_nearest(Frame{}, WIDTH, HEIGHT, picture_);
+    scale_nearest(Frame{}, width_, height_, picture_);
     write_picture(0);
 }
 
@@ -65,7 +66,7 @@ void VideoRecorder::write_picture(Tick when) {
 void VideoRecorder::frame(Tick retrace, const Frame& frame) {
     sound_.render_until(retrace, samples_);
     write_sound();
-    scale_nearest(frame, WIDTH, HEIGHT, picture_);
+    scale_nearest(frame, width_, height_, picture_);
     write_picture(retrace);
     ++frames_;
     if (progress_) progress_->update(retrace, frames_);

@@ -24,9 +24,11 @@ class VideoRecorder {
     static constexpr int HEIGHT = 960;
     static constexpr uint32_t AUDIO_RATE = 48'000;
 
-    // Starts ffmpeg writing `path` (MP4 unless the name ends in .mkv or .mov). With
-    // `show_progress`, a progress line goes to standard error. Throws std::runtime_error.
-    VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress);
+    // Starts ffmpeg writing `path` (MP4 unless the name ends in .mkv or .mov) with pictures of
+    // width x height. With `show_progress`, a progress line goes to standard error. Throws
+    // std::runtime_error.
+    VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
+                  int width = WIDTH, int height = HEIGHT);
 
     void frame(Tick retrace, const Frame& frame);
     void dac_byte(Tick when, uint8_t value, DacSource source) {
@@ -40,6 +42,8 @@ class VideoRecorder {
     void write_sound();
     void write_picture(Tick when);
 
+    int width_;
+    int height_;
     FfmpegProcess ffmpeg_;
     ListenerSound sound_;
     std::optional<ProgressLine> progress_;

@@ -24,7 +24,8 @@ const char* const HOST_USAGE =
     "  --fullscreen           start full screen (Alt+Enter toggles)\n"
     "  --video FILE           record a video with sound through ffmpeg (.mp4, .mkv or .mov)\n"
     "  --filter card|none     sound through the card's output filter (default) or raw\n"
-    "  --quiet                no progress line while recording a video\n";
+    "  --quiet                no progress line while recording a video\n"
+    "  --inspect              shots, frames and video show the machine's inspector panel\n";
 
 namespace {
 
@@ -99,6 +100,8 @@ HostOptions parse_host_options(std::span<const char* const> args) {
             options.filter = parse_output_filter(reader.value());
         } else if (option == "--quiet") {
             reader.flag(options.quiet);
+        } else if (option == "--inspect") {
+            reader.flag(options.inspect);
         } else {
             reader.reject();
         }

@@ -1,7 +1,7 @@
 // The host command line, shared by every program:
 //   PROGRAM [--headless] [--keys SCRIPT] [--shot T:FILE]... [--frames DIR] [--wav FILE]
 //           [--report FILE] [--max-seconds S] [--sound sb|covox|none] [--scale N] [--fullscreen]
-//           [--video FILE] [--filter card|none] [--quiet]
+//           [--video FILE] [--filter card|none] [--quiet] [--inspect]
 #pragma once
 
 #include <optional>
@@ -44,6 +44,8 @@ struct HostOptions {
     std::string video_path;
     OutputFilter filter = OutputFilter::CARD;
     bool quiet = false;
+    // Pictures kept (shots, frames, video) show the inspector's panel beside the frame.
+    bool inspect = false;
 
     // When the run gives up: `--max-seconds`, else 600 s headless and never in the window.
     Tick deadline() const;

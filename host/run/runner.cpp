@@ -65,6 +65,7 @@ int run_command(const ProgramSequence& command, const HostOptions& options,
                 std::make_unique<DisplayWindow>(command.name, options.scale, options.fullscreen);
         }
         recorder.emplace(options);
+        if (options.inspect) recorder->inspect(machine);
     } catch (const std::exception& error) {
         // No window (or no WAV file): no program starts, but the report still tells.
         return conclude(command, options, machine, {RunExit::ERROR, error.what(), {}});

@@ -26,6 +26,14 @@ class Vga final : public PortDevice {
   public:
     static constexpr size_t PLANE_SIZE = 65536;
 
+    // One DAC component written during a frame: the scan line the beam was on, counted from
+    // the frame's top, and the component's index (entry * 3 + red/green/blue).
+    struct DacWrite {
+        uint16_t line;
+        uint16_t component;
+        uint8_t value;
+    };
+
     explicit Vga(Scheduler& scheduler);
 
     // Ports 0x3C0-0x3CF, 0x3D4/0x3D5 and 0x3DA (0x3B4/0x3B5/0x3BA while the miscellaneous
@@ -74,6 +82,16 @@ class Vga final : public PortDevice {
     const std::array<uint8_t, 768>& dac() const { return dac_; }
     uint8_t plane_byte(int plane, uint16_t offset) const { return planes_[plane][offset]; }
 
+    // For observers of the machine (the inspector): the frame's shape as the CRTC draws it,
+    // the start address that the frame on display took at its top and the DAC writes made
+    // since its top, in order.
+    const CrtcTiming& timing() const { return timing_; }
+    uint16_t frame_start_address() const { return frame_top().start_address; }
+    // The DAC writes made since the last vertical retrace began, each with its line counted from
+    // the top of the frame it fell in: those of the last retrace and blank (which set the colours
+    // at this frame's top) and those made during this frame, in order.
+    std::vector<DacWrite> dac_writes_since_retrace() const;
+
   private:
     static constexpr uint64_t NO_FRAME = ~uint64_t{0};
 
@@ -89,13 +107,6 @@ class Vga final : public PortDevice {
     void scan_out_text(Frame& frame) const;
     void write_dac_component(uint8_t value);
 
-    // One DAC component written during a frame: the scan line the beam was on, counted from
-    // the frame's top, and the component's index (entry * 3 + red/green/blue).
-    struct DacWrite {
-        uint16_t line;
-        uint16_t component;
-        uint8_t value;
-    };
     // What the frame on display took at its top, and the DAC writes made since, in order.
     struct FrameTop {
         uint16_t start_address;
@@ -130,6 +141,8 @@ class Vga final : public PortDevice {
     uint16_t start_address_at_frame_top_ = 0;
     std::array<uint8_t, 768> dac_at_frame_top_{};
     std::vector<DacWrite> dac_writes_;
+    // The DAC writes of the frame before the kept one, when it was the one just before.
+    std::vector<DacWrite> earlier_dac_writes_;
     Tick timing_epoch_ = 0;  // the beam was at the top-left of the frame at this tick
     CrtcTiming timing_;      // follows the registers; recomputed by timing_changed()
 };

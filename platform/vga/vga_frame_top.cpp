@@ -11,6 +11,8 @@ void Vga::keep_frame_top() {
     const uint64_t frame = frame_at(scheduler_.now());
     if (frame == kept_frame_) return;
     // Nothing kept has changed yet in this frame: the values as they stand are its top's.
+    earlier_dac_writes_.clear();
+    if (kept_frame_ != NO_FRAME && kept_frame_ + 1 == frame) earlier_dac_writes_.swap(dac_writes_);
     kept_frame_ = frame;
     start_address_at_frame_top_ = start_address();
     dac_at_frame_top_ = dac_;
@@ -30,6 +32,23 @@ Vga::FrameTop Vga::frame_top() const {
         return {start_address_at_frame_top_, dac_at_frame_top_, dac_writes_};
     }
     return {start_address(), dac_, {}};
+}
+
+std::vector<Vga::DacWrite> Vga::dac_writes_since_retrace() const {
+    const uint64_t frame = frame_at(scheduler_.now());
+    std::span<const DacWrite> before, during;
+    if (kept_frame_ == frame) {
+        before = earlier_dac_writes_;
+        during = dac_writes_;
+    } else if (kept_frame_ != NO_FRAME && kept_frame_ + 1 == frame) {
+        before = dac_writes_;
+    }
+    std::vector<DacWrite> writes;
+    for (const DacWrite& write : before) {
+        if (write.line >= timing_.retrace_start) writes.push_back(write);
+    }
+    writes.insert(writes.end(), during.begin(), during.end());
+    return writes;
 }
 
 }  // namespace retrace

@@ -1,0 +1,204 @@
+#include "host/inspect/panel_painter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/inspect/panel_canvas.h"
+#include "host/output/nearest_scaler.h"
+
+namespace retrace {
+namespace {
+
+using L = PanelLayout;
+
+constexpr Rgb WHITE{255, 255, 255}, GREY{150, 150, 150}, CYAN{85, 255, 255}, YELLOW{255, 255, 85},
+    RED{230, 40, 40}, BLUE{40, 40, 170}, DIM{45, 45, 45}, GREEN{85, 255, 85};
+
+uint8_t expand(uint8_t component) {
+    return static_cast<uint8_t>((component << 2) | (component >> 4));
+}
+
+Rgb dac_colour(const InspectorView& view, uint8_t index) {
+    return {expand(view.dac[index * 3]), expand(view.dac[index * 3 + 1]),
+            expand(view.dac[index * 3 + 2])};
+}
+
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    std::array<char, 128> line{};
+    std::snprintf(line.data(), line.size(), pattern, args...);
+    return line.data();
+}
+
+void paint_picture(const Frame& picture, PanelCanvas& canvas) {
+    Frame scaled;
+    scale_nearest(picture, L::PICTURE_WIDTH, L::PICTURE_HEIGHT, scaled.rgb);
+    scaled.width = L::PICTURE_WIDTH;
+    scaled.height = L::PICTURE_HEIGHT;
+    canvas.blit(scaled, 0, 0);
+}
+
+// One row of the strip covers one scan line or more: it shows every mark of its lines.
+void paint_beam(const InspectorView& view, PanelCanvas& canvas) {
+    const int lines = static_cast<int>(view.line_marks.size());
+    if (lines == 0) return;
+    for (int y = 0; y < L::PICTURE_HEIGHT; ++y) {
+        const int first = y * lines / L::PICTURE_HEIGHT;
+        const int last = std::max(first + 1, (y + 1) * lines / L::PICTURE_HEIGHT);
+        uint8_t marks = 0;
+        for (int line = first; line < last && line < lines; ++line) marks |= view.line_marks[line];
+        const Rgb base = (marks & InspectorView::RETRACE)     ? BLUE
+                         : (marks & InspectorView::DISPLAYED) ? DIM
+                                                              : Rgb{0, 0, 0};
+        canvas.fill(L::BEAM_X + 2, y, L::BEAM_WIDTH - 4, 1, base);
+        if (marks & InspectorView::DAC_WRITE) canvas.fill(L::BEAM_X + 2, y, 20, 1, RED);
+        if (marks & InspectorView::START_LATCHED) canvas.fill(L::BEAM_X + 24, y, 14, 1, YELLOW);
+    }
+}
+
+// Video memory as the scan-out reads it: a memory row is `quads_per_row` offsets, each giving
+// four pixels from the four planes.
+void paint_memory(const InspectorView& view, PanelCanvas& canvas) {
+    const int quads = view.memory_quads_per_row;
+    if (quads <= 0 || view.planes.empty()) return;
+    const int width = std::min(quads * 4, L::MEMORY_WIDTH);
+    const int rows = std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT);
+    for (int row = 0; row < rows; ++row) {
+        for (int x = 0; x < width; ++x) {
+            const size_t offset = static_cast<size_t>(row) * quads + x / 4;
+            const uint8_t value = view.planes[(x % 4) * Vga::PLANE_SIZE + offset];
+            canvas.pixel(L::MEMORY_X + x, row, dac_colour(view, value));
+        }
+    }
+    // The part on screen, wrapping to the top where it runs past the end of memory.
+    const int total_rows = view.memory_offsets / quads;
+    const int top = (view.start_address % view.memory_offsets) / quads;
+    const int left = (view.start_address % quads) * 4;
+    const int shown_width = std::min(view.width, width - left);
+    const int below = std::min(view.memory_rows_shown, total_rows - top);
+    canvas.outline(L::MEMORY_X + left, top, shown_width, below, YELLOW);
+    if (view.memory_rows_shown > below) {
+        canvas.outline(L::MEMORY_X + left, 0, shown_width, view.memory_rows_shown - below, YELLOW);
+    }
+}
+
+void paint_palette(const InspectorView& view, PanelCanvas& canvas) {
+    for (int entry = 0; entry < 256; ++entry) {
+        const int x = L::MEMORY_X + (entry % 16) * L::SWATCH;
+        const int y = L::PALETTE_Y + (entry / 16) * L::SWATCH;
+        if (view.dac_changed.test(entry)) canvas.outline(x, y, L::SWATCH, L::SWATCH, WHITE);
+        canvas.fill(x + 2, y + 2, L::SWATCH - 4, L::SWATCH - 4,
+                    dac_colour(view, static_cast<uint8_t>(entry)));
+    }
+}
+
+const char* device_name(SoundDevice device) {
+    switch (device) {
+        case SoundDevice::SOUND_BLASTER:
+            return "Sound Blaster";
+        case SoundDevice::COVOX:
+            return "Covox";
+        case SoundDevice::NONE:
+            break;
+    }
+    return "none";
+}
+
+std::string note_name(uint8_t note) {
+    static constexpr std::array<const char*, 12> NAMES = {"C-", "C#", "D-", "D#", "E-", "F-",
+                                                          "F#", "G-", "G#", "A-", "A#", "B-"};
+    if (note == MusicStatus::NO_NOTE || (note & 0x0F) >= 12) return "...";
+    return std::string(NAMES[note & 0x0F]) + static_cast<char>('0' + (note >> 4));
+}
+
+void paint_scope(const InspectorView& view, PanelCanvas& canvas, int y) {
+    constexpr int WIDTH = 512, HEIGHT = 64;
+    canvas.outline(L::TEXT_X, y, WIDTH, HEIGHT, DIM);
+    canvas.fill(L::TEXT_X + 1, y + HEIGHT / 2, WIDTH - 2, 1, DIM);
+    const size_t count = view.scope.size();
+    for (int x = 1; x + 1 < WIDTH && count > 0; ++x) {
+        const uint8_t value = view.scope[static_cast<size_t>(x - 1) * count / (WIDTH - 2)];
+        canvas.pixel(L::TEXT_X + x, y + HEIGHT - 1 - value * (HEIGHT - 2) / 255, GREEN);
+    }
+    const int meter = static_cast<int>(std::min(view.level, 1.0) * (HEIGHT - 2));
+    canvas.outline(L::TEXT_X + WIDTH + 8, y, 16, HEIGHT, DIM);
+    canvas.fill(L::TEXT_X + WIDTH + 9, y + HEIGHT - 1 - meter, 14, meter, GREEN);
+}
+
+void paint_figures(const InspectorView& view, PanelCanvas& canvas) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    auto line = [&lines](const char* label, std::string text) {
+        lines.emplace_back(label, std::move(text));
+    };
+    if (view.text_mode) {
+        line("mode",
+             format("text %dx%d, BIOS mode %02Xh", view.width, view.height, view.bios_mode));
+    } else {
+        line("mode", format("%dx%d, %s, BIOS mode %02Xh", view.width, view.height,
+                            view.chain_4 ? "chain-4" : "planar", view.bios_mode));
+    }
+    line("timing",
+         format("%.3f MHz dots, %d-dot chars, %d lines, %d shown, %.2f Hz", view.dot_clock_mhz,
+                view.dots_per_char, view.total_lines, view.displayed_lines, view.refresh_hz));
+    line("crtc", format("offset %d, line compare %d, start address %04X", view.offset,
+                        view.line_compare, view.start_address));
+    line("beam", format("%d DAC writes this frame", view.dac_writes));
+    line("timer", format("divisor %u (%.1f Hz)", view.timer_divisor, view.timer_hz));
+    std::string irqs;
+    for (size_t irq = 0; irq < view.interrupts_per_second.size(); ++irq) {
+        if (view.interrupts_per_second[irq] >= 0.5) {
+            irqs += format("IRQ%zu %.0f/s  ", irq, view.interrupts_per_second[irq]);
+        }
+    }
+    line("irq", irqs + format("handlers %.1f %% of the time", view.handler_share * 100));
+    line("sound", format("%s, last 40 ms", device_name(view.sound_device)));
+
+    int y = L::TEXT_Y;
+    canvas.text(L::TEXT_X, y, format("INSPECTOR  %.3f s", view.seconds), CYAN);
+    y += 20;
+    for (const auto& [label, text] : lines) {
+        canvas.text(L::TEXT_X, y, label, CYAN);
+        canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y, text, WHITE);
+        y += PanelCanvas::GLYPH_HEIGHT;
+    }
+    y += 4;
+    paint_scope(view, canvas, y);
+    y += 72;
+    if (!view.music) {
+        canvas.text(L::TEXT_X, y, "music", CYAN);
+        canvas.text(L::TEXT_X + 64, y, "no player", GREY);
+        return;
+    }
+    const MusicStatus& music = *view.music;
+    canvas.text(L::TEXT_X, y, "music", CYAN);
+    canvas.text(L::TEXT_X + 64, y,
+                format("order %u, pattern %u, row %u", music.order, music.pattern, music.row),
+                WHITE);
+    y += PanelCanvas::GLYPH_HEIGHT;
+    for (int c = 0; c < MusicStatus::CHANNELS; ++c) {
+        const MusicStatus::Channel& channel = music.channels[c];
+        const std::string effect =
+            channel.effect ? format("%c%02X", channel.effect, channel.parameter) : "...";
+        canvas.text(L::TEXT_X + 64, y,
+                    format("%d  %s  ins %02u  vol %02u  %s", c + 1, note_name(channel.note).c_str(),
+                           channel.instrument, channel.volume, effect.c_str()),
+                    WHITE);
+        y += PanelCanvas::GLYPH_HEIGHT;
+    }
+}
+
+}  // namespace
+
+void paint_inspected_frame(const InspectorView& view, const Frame& picture, Frame& out) {
+    PanelCanvas canvas(out, L::WIDTH, L::HEIGHT);
+    paint_picture(picture, canvas);
+    paint_beam(view, canvas);
+    paint_memory(view, canvas);
+    paint_palette(view, canvas);
+    paint_figures(view, canvas);
+}
+
+}  // namespace retrace

@@ -1,0 +1,24 @@
+// Paints the frame on display beside the inspector panel: the picture at 4:3, the beam's
+// marks for each scan line, all of video memory as the mode lays it out with the part on
+// screen outlined, the palette with the entries written during the frame marked, and the
+// mode, timer, interrupt, sound and music figures as text.
+#pragma once
+
+#include "host/inspect/inspector_view.h"
+#include "platform/vga/vga.h"
+
+namespace retrace {
+
+struct PanelLayout {
+    static constexpr int PICTURE_WIDTH = 640, PICTURE_HEIGHT = 480;
+    static constexpr int BEAM_X = PICTURE_WIDTH, BEAM_WIDTH = 40;
+    static constexpr int MEMORY_X = BEAM_X + BEAM_WIDTH, MEMORY_WIDTH = 360, MEMORY_HEIGHT = 728;
+    static constexpr int PALETTE_Y = 736, SWATCH = 14;
+    static constexpr int TEXT_X = 8, TEXT_Y = PICTURE_HEIGHT + 8;
+    static constexpr int WIDTH = MEMORY_X + MEMORY_WIDTH, HEIGHT = 960;
+};
+
+// `out` becomes PanelLayout::WIDTH x PanelLayout::HEIGHT.
+void paint_inspected_frame(const InspectorView& view, const Frame& picture, Frame& out);
+
+}  // namespace retrace

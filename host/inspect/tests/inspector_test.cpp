@@ -1,0 +1,143 @@
+// The inspector's figures against the machine and the programs at known moments, and the
+// promise that looking changes nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "greetings/tests/greetings_run.h"
+#include "host/inspect/inspector.h"
+#include "host/tests/host_runner.h"
+#include "host/tests/test_files.h"
+
+namespace retrace::test {
+namespace {
+
+// Takes the inspector's view at every retrace from `from` on, and hands it to `seen` at once,
+// while the machine stands at that retrace.
+class CaptureFrom : public MachineObserver {
+  public:
+    using Seen = std::function<void(const InspectorView&)>;
+    CaptureFrom(Machine& machine, Tick from, Seen seen)
+        : inspector_(machine), from_(from), seen_(std::move(seen)) {}
+
+    void on_vertical_retrace(Tick when) override {
+        if (when >= from_) seen_(inspector_.capture(when));
+    }
+    void on_sound_byte(Tick when, uint8_t value) override { inspector_.sound_byte(when, value); }
+
+  private:
+    Inspector inspector_;
+    Tick from_;
+    Seen seen_;
+};
+
+class InspectedGreetings : public GreetingsRun {
+  protected:
+    // Runs greetings with the 360x570 choice from its start to `to` seconds, showing `seen`
+    // every view from `from` seconds on.
+    void watch(double from, double to, CaptureFrom::Seen seen) {
+        capture.emplace(machine, seconds_to_ticks(from), std::move(seen));
+        machine.set_observer(&*capture);
+        type("1:1");
+        run_until(to);
+    }
+    // The view at the first retrace at or after `seconds`, where the start address that the
+    // frame took at its top is still the register's: the sway writes the next one later.
+    InspectorView capture_at(double seconds) {
+        std::optional<InspectorView> first;
+        watch(seconds, seconds + 0.05, [this, &first](const InspectorView& view) {
+            if (first) return;
+            first = view;
+            EXPECT_EQ(view.start_address, machine.vga().start_address());
+        });
+        EXPECT_TRUE(first);
+        return first.value_or(InspectorView{});
+    }
+    std::optional<CaptureFrom> capture;
+};
+
+TEST_F(InspectedGreetings, ShowsTheTallModeItsTimingAndThePaletteOnDisplay) {
+    const InspectorView view = capture_at(12);
+    EXPECT_EQ(view.width, 360);
+    EXPECT_EQ(view.height, 578);
+    EXPECT_NEAR(view.refresh_hz, HZ_570, 0.005);
+    EXPECT_NEAR(view.refresh_hz, 53.21, 0.005);
+    EXPECT_FALSE(view.chain_4);
+    EXPECT_FALSE(view.text_mode);
+    EXPECT_EQ(view.offset, 45);
+    EXPECT_EQ(view.memory_quads_per_row, 90);
+    EXPECT_EQ(view.memory_offsets / view.memory_quads_per_row, 728);
+    // The mixer's 8 kHz interrupt, and the share of time it takes.
+    EXPECT_NEAR(view.interrupts_per_second[0], 8008, 40);
+    EXPECT_GT(view.handler_share, 0.01);
+    EXPECT_LT(view.handler_share, 0.5);
+    EXPECT_EQ(view.sound_device, SoundDevice::SOUND_BLASTER);
+    EXPECT_GT(view.scope.size(), 300u);  // 40 ms at 8 kHz
+}
+
+TEST_F(InspectedGreetings, ShowsThePaletteAndMarksItsUploadsOutsideTheDisplay) {
+    // Each frame of the effect uploads the picture colours just after the retrace begins: the
+    // writes fall on lines that are not displayed and mark the picture's entries.
+    int frames_with_writes = 0;
+    watch(2, 12, [this, &frames_with_writes](const InspectorView& view) {
+        EXPECT_EQ(view.dac, machine.vga().dac());
+        if (view.dac_writes == 0) return;
+        ++frames_with_writes;
+        for (size_t line = 0; line < view.line_marks.size(); ++line) {
+            if (!(view.line_marks[line] & InspectorView::DAC_WRITE)) continue;
+            EXPECT_FALSE(view.line_marks[line] & InspectorView::DISPLAYED) << "line " << line;
+        }
+        for (int entry = 0; entry < 256; ++entry) {
+            if (view.dac_changed.test(entry)) {
+                EXPECT_EQ(entry % 16, 0) << "entry " << entry;
+            }
+        }
+    });
+    EXPECT_GT(frames_with_writes, 100);
+}
+
+TEST_F(InspectedGreetings, ShowsThePlayersPositionAndChannels) {
+    int seen = 0;
+    watch(20, 22, [this, &seen](const InspectorView& view) {
+        ASSERT_TRUE(view.music);
+        ++seen;
+        // The status is the player's own at the retrace: the order of the row decoded last
+        // (order_position may have moved on past it) and each channel's note and volume.
+        const PlayerEngine& player = greetings.player;
+        EXPECT_LE(player.state.order_position - view.music->order, 1);
+        for (int c = 0; c < MusicStatus::CHANNELS; ++c) {
+            EXPECT_EQ(view.music->channels[c].volume, player.voices[c].mixer.volume) << c;
+            EXPECT_EQ(view.music->channels[c].note, player.channels[c].note) << c;
+        }
+    });
+    EXPECT_GT(seen, 100);
+}
+
+TEST(Inspector, LooksWithoutChangingTheRun) {
+    const testing::ScratchDirectory files;
+    auto run = [&files](const std::string& name, bool inspect) {
+        std::vector<std::string> args{"--headless",
+                                      "--keys",
+                                      "1:2,6:space",
+                                      "--wav",
+                                      files / (name + ".wav"),
+                                      "--report",
+                                      files / (name + ".json"),
+                                      "--shot",
+                                      "4:" + files / (name + ".png")};
+        if (inspect) args.push_back("--inspect");
+        EXPECT_EQ(testing::run_host(GREETINGS_PROGRAM, args).status, 0);
+    };
+    run("plain", false);
+    run("inspected", true);
+    using testing::read_bytes;
+    EXPECT_EQ(read_bytes(files / "plain.wav"), read_bytes(files / "inspected.wav"));
+    EXPECT_EQ(read_bytes(files / "plain.json"), read_bytes(files / "inspected.json"));
+    EXPECT_NE(read_bytes(files / "plain.png"), read_bytes(files / "inspected.png"));
+}
+
+}  // namespace
+}  // namespace retrace::test
