@@ -1,12 +1,17 @@
 // What the host adds to a run: a headless retrace with nothing to record (the common case, which
 // must cost next to nothing), one with a shot pending (scan-out and a held copy), writing a
-// frame as PNG, and resampling a second of 8 kHz DAC bytes for the audio device.
+// frame as PNG, a video's picture sharp or through the CRT look, the inspector's panel, and
+// resampling a second of 8 kHz DAC bytes for the audio device.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
+#include "host/inspect/inspector.h"
+#include "host/inspect/panel_painter.h"
 #include "host/listener/listener_sound.h"
+#include "host/look/crt_look.h"
+#include "host/output/nearest_scaler.h"
 #include "host/output/png_writer.h"
 #include "host/output/recorder.h"
 #include "host/run/headless_front_end.h"
@@ -36,7 +41,8 @@ void BM_HeadlessRetraceWithShotPending(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRetraceWithShotPending);
 
-void BM_WritePngMode13(benchmark::State& state) {
+// A mode 0x13 frame of stripes in the default palette.
+Frame mode13_frame() {
     Machine machine;
     set_video_mode(machine, 0x13);
     for (uint32_t offset = 0; offset < 64000; ++offset) {
@@ -45,11 +51,46 @@ void BM_WritePngMode13(benchmark::State& state) {
     }
     Frame frame;
     machine.vga().scan_out(frame);
+    return frame;
+}
+
+void BM_WritePngMode13(benchmark::State& state) {
+    const Frame frame = mode13_frame();
     const std::string path = "/tmp/retrace_host_bench.png";
     for (auto _ : state) write_png(path, frame);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_WritePngMode13);
+
+// A mode 0x13 frame made into a video's 1280x960 picture: sharp, and through the CRT's glass.
+void BM_VideoPictureSharp(benchmark::State& state) {
+    const Frame frame = mode13_frame();
+    std::vector<uint8_t> picture;
+    for (auto _ : state) scale_nearest(frame, 1280, 960, picture);
+}
+BENCHMARK(BM_VideoPictureSharp);
+
+void BM_VideoPictureCrt(benchmark::State& state) {
+    const Frame frame = mode13_frame();
+    std::vector<uint8_t> picture;
+    CrtLook crt;
+    for (auto _ : state) crt.render(frame, 1280, 960, picture);
+}
+BENCHMARK(BM_VideoPictureCrt);
+
+// The inspector's view of a greetings-like planar frame and its panel painted beside it.
+void BM_InspectorPanel(benchmark::State& state) {
+    Machine machine;
+    set_video_mode(machine, 0x13);
+    const Frame frame = mode13_frame();
+    Inspector inspector(machine);
+    Frame composite;
+    Tick when = 0;
+    for (auto _ : state) {
+        paint_inspected_frame(inspector.capture(when += MASTER_HZ / 70), frame, composite);
+    }
+}
+BENCHMARK(BM_InspectorPanel);
 
 // One second of Sound Blaster bytes at 8008 Hz through the card's filter to 48 kHz.
 void BM_ListenerSoundOneSecond(benchmark::State& state) {

@@ -22,11 +22,12 @@ Recorder::Recorder(const HostOptions& options)
                      [](const ShotRequest& a, const ShotRequest& b) { return a.when < b.when; });
     if (!options.wav_path.empty()) wav_ = std::make_unique<WavWriter>(options.wav_path);
     if (!options.video_path.empty()) {
-        video_ = options.inspect ? std::make_unique<VideoRecorder>(
-                                       options.video_path, options.filter, !options.quiet,
-                                       PanelLayout::WIDTH, PanelLayout::HEIGHT)
-                                 : std::make_unique<VideoRecorder>(options.video_path,
-                                                                   options.filter, !options.quiet);
+        // The inspector's pictures are made at their own size with the picture drawn sharp.
+        const VideoPictures pictures =
+            options.inspect ? VideoPictures{Look::SHARP, PanelLayout::WIDTH, PanelLayout::HEIGHT}
+                            : VideoPictures{options.look};
+        video_ = std::make_unique<VideoRecorder>(options.video_path, options.filter, !options.quiet,
+                                                 pictures);
     }
 }
 

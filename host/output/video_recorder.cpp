@@ -33,13 +33,21 @@ uint64_t ticks_to_microseconds(Tick ticks) {
 }  // namespace
 
 VideoRecorder::VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
-                             int width, int height)
-    : width_(width), height_(height), ffmpeg_(ffmpeg_arguments(path)), sound_(filter, AUDIO_RATE) {
-    ffmpeg_.write(matroska_header(width_, height_, AUDIO_RATE));
+                             VideoPictures pictures)
+    : pictures_(pictures), ffmpeg_(ffmpeg_arguments(path)), sound_(filter, AUDIO_RATE) {
+    ffmpeg_.write(matroska_header(pictures_.width, pictures_.height, AUDIO_RATE));
     if (show_progress) progress_.emplace(stderr);
     // The screen is black until the first frame is complete.
-    scale_nearest(Frame{}, width_, height_, picture_);
+    make_picture(Frame{});
     write_picture(0);
+}
+
+void VideoRecorder::make_picture(const Frame& frame) {
+    if (pictures_.look == Look::CRT) {
+        crt_.render(frame, pictures_.width, pictures_.height, picture_);
+    } else {
+        scale_nearest(frame, pictures_.width, pictures_.height, picture_);
+    }
 }
 
 void VideoRecorder::write_sound() {
@@ -66,7 +74,7 @@ void VideoRecorder::write_picture(Tick when) {
 void VideoRecorder::frame(Tick retrace, const Frame& frame) {
     sound_.render_until(retrace, samples_);
     write_sound();
-    scale_nearest(frame, width_, height_, picture_);
+    make_picture(frame);
     write_picture(retrace);
     ++frames_;
     if (progress_) progress_->update(retrace, frames_);

@@ -12,23 +12,30 @@
 #include <vector>
 
 #include "host/listener/listener_sound.h"
+#include "host/look/crt_look.h"
+#include "host/look/look.h"
 #include "host/output/ffmpeg_process.h"
 #include "host/output/progress_line.h"
 #include "platform/vga/vga.h"
 
 namespace retrace {
 
+// How a video's pictures are made: frames enlarged with sharp pixels or through a CRT's glass to
+// a 4:3 picture, or pictures made already (the inspector's) kept at their own size.
+struct VideoPictures {
+    Look look = Look::SHARP;
+    int width = 1280;
+    int height = 960;
+};
+
 class VideoRecorder {
   public:
-    static constexpr int WIDTH = 1280;
-    static constexpr int HEIGHT = 960;
     static constexpr uint32_t AUDIO_RATE = 48'000;
 
-    // Starts ffmpeg writing `path` (MP4 unless the name ends in .mkv or .mov) with pictures of
-    // width x height. With `show_progress`, a progress line goes to standard error. Throws
-    // std::runtime_error.
+    // Starts ffmpeg writing `path` (MP4 unless the name ends in .mkv or .mov). With
+    // `show_progress`, a progress line goes to standard error. Throws std::runtime_error.
     VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
-                  int width = WIDTH, int height = HEIGHT);
+                  VideoPictures pictures = {});
 
     void frame(Tick retrace, const Frame& frame);
     void dac_byte(Tick when, uint8_t value, DacSource source) {
@@ -42,8 +49,10 @@ class VideoRecorder {
     void write_sound();
     void write_picture(Tick when);
 
-    int width_;
-    int height_;
+    void make_picture(const Frame& frame);
+
+    VideoPictures pictures_;
+    CrtLook crt_;
     FfmpegProcess ffmpeg_;
     ListenerSound sound_;
     std::optional<ProgressLine> progress_;

@@ -25,7 +25,8 @@ const char* const HOST_USAGE =
     "  --video FILE           record a video with sound through ffmpeg (.mp4, .mkv or .mov)\n"
     "  --filter card|none     sound through the card's output filter (default) or raw\n"
     "  --quiet                no progress line while recording a video\n"
-    "  --inspect              shots, frames and video show the machine's inspector panel\n";
+    "  --inspect              shots, frames and video show the machine's inspector panel\n"
+    "  --look sharp|crt       the video as sharp pixels (default) or through a CRT's glass\n";
 
 namespace {
 
@@ -57,6 +58,12 @@ OutputFilter parse_output_filter(std::string_view value) {
     if (value == "card") return OutputFilter::CARD;
     if (value == "none") return OutputFilter::NONE;
     throw UsageError("--filter: " + quoted(value) + " is not card or none");
+}
+
+Look parse_look(std::string_view value) {
+    if (value == "sharp") return Look::SHARP;
+    if (value == "crt") return Look::CRT;
+    throw UsageError("--look: " + quoted(value) + " is not sharp or crt");
 }
 
 Tick HostOptions::deadline() const {
@@ -102,6 +109,8 @@ HostOptions parse_host_options(std::span<const char* const> args) {
             reader.flag(options.quiet);
         } else if (option == "--inspect") {
             reader.flag(options.inspect);
+        } else if (option == "--look") {
+            options.look = parse_look(reader.value());
         } else {
             reader.reject();
         }

@@ -1,7 +1,7 @@
 // The host command line, shared by every program:
 //   PROGRAM [--headless] [--keys SCRIPT] [--shot T:FILE]... [--frames DIR] [--wav FILE]
 //           [--report FILE] [--max-seconds S] [--sound sb|covox|none] [--scale N] [--fullscreen]
-//           [--video FILE] [--filter card|none] [--quiet] [--inspect]
+//           [--video FILE] [--filter card|none] [--quiet] [--inspect] [--look sharp|crt]
 #pragma once
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/listener/analogue_output_filter.h"
+#include "host/look/look.h"
 #include "host/run/key_script.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -46,6 +47,8 @@ struct HostOptions {
     bool quiet = false;
     // Pictures kept (shots, frames, video) show the inspector's panel beside the frame.
     bool inspect = false;
+    // How the window and the video show the picture (shots keep the machine's pixels).
+    Look look = Look::SHARP;
 
     // When the run gives up: `--max-seconds`, else 600 s headless and never in the window.
     Tick deadline() const;
