@@ -59,7 +59,15 @@ TEST(LzhufReferenceStreams, DecodeToTheListedSizesAndDigests) {
         const std::vector<uint8_t> stream =
             retrace::testing::read_bytes((folder / reference.file).string());
         ASSERT_EQ(stream.size(), reference.coded_bytes);
-        const std::vector<uint8_t> text = decode_lzhuf(stream);
+        // A decoder whose tree strays from the encoder's reads the bits out of step, and may
+        // run out of them before the end.
+        std::vector<uint8_t> text;
+        try {
+            text = decode_lzhuf(stream);
+        } catch (const StreamError& error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
         EXPECT_EQ(text.size(), reference.decoded_bytes);
         EXPECT_EQ(sha256_hex(text), reference.sha256);
     }
