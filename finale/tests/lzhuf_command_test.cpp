@@ -2,6 +2,7 @@
 // bad input or command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -134,12 +135,15 @@ void set_entry_offset(std::vector<uint8_t>& archive, size_t index, uint32_t offs
 }
 
 // Entry 1 points past the file's end, entry 2 at the directory: finale skips both and decodes
-// the others, and so do list and extract.
+// the others, whatever their length fields say, and so do list and extract.
 TEST(LzhufCommand, BadDirectoryEntriesAreListedAsBadAndTheOtherMembersExtract) {
     const ScratchDirectory dir;
     write_text(dir / "finale", program_file([](std::vector<uint8_t>& archive) {
                    set_entry_offset(archive, 1, 1'000'000);
                    set_entry_offset(archive, 2, 0);
+                   std::fill_n(archive.begin() + 3 * finale_archive::ARCHIVE_ENTRY_SIZE +
+                                   finale_archive::ENTRY_LENGTH_FIELD,
+                               4, 0xFF);
                }));
     const Outcome listed = run({"list", dir / "finale"});
     EXPECT_EQ(listed.status, 0) << listed.err;

@@ -105,10 +105,10 @@ void Vga::set_mode(uint8_t mode) {
 }
 
 std::optional<uint8_t> Vga::bios_mode_in_registers() const {
+    std::array<uint8_t, 5> sequencer{};
+    std::copy_n(sequencer_.begin(), sequencer.size(), sequencer.begin());
     for (const uint8_t mode : {uint8_t{0x13}, uint8_t{0x03}}) {
         const ModeRegisters& regs = mode == 0x13 ? MODE_13_REGISTERS : MODE_03_REGISTERS;
-        std::array<uint8_t, 5> sequencer{};
-        std::copy_n(sequencer_.begin(), sequencer.size(), sequencer.begin());
         if (((misc_output_ ^ regs.misc_output) & MISC_MODE_BITS) == 0 &&
             same_bits(sequencer, regs.sequencer, SEQUENCER_MODE_BITS) &&
             same_bits(crtc_, regs.crtc, CRTC_MODE_BITS) &&

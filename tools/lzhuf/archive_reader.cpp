@@ -19,9 +19,7 @@ ArchiveReader::ArchiveReader(std::span<const uint8_t> program_file) : file_(prog
     // The build step sets the cell to the executable's length, behind which it appends the
     // archive; a program never built so keeps 0 there.
     if (archive_base_ == 0 || archive_base_ == file_.size()) {
-        throw ArchiveError(
-            "no archive appended: the program file ends where its archive would "
-            "begin");
+        throw ArchiveError("no archive appended to this program file");
     }
     if (archive_base_ > file_.size() || file_.size() - archive_base_ < DIRECTORY_SIZE) {
         throw ArchiveError("no archive directory at offset " + std::to_string(archive_base_) +

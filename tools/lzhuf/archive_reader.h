@@ -35,7 +35,7 @@ class ArchiveReader {
 
   private:
     // From the member's start to its length's end, or to the file's end when the length runs
-    // past it: the program reads on regardless of the length.
+    // past it or cannot hold the header: the program reads on regardless of the length.
     std::span<const uint8_t> member_bytes(const MemberInfo& member) const;
 
     std::span<const uint8_t> file_;
