@@ -43,9 +43,11 @@ endfunction()
 file(GLOB finale_archive_test_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/tests/lzhuf_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/archive_*.cpp)
 add_executable(finale_archive_tests ${finale_archive_test_sources})
-target_link_libraries(finale_archive_tests PRIVATE finale_archive lzhuf_tools GTest::gtest_main)
+target_link_libraries(finale_archive_tests PRIVATE finale_archive lzhuf_tools OpenSSL::Crypto
+  GTest::gtest_main)
 target_compile_definitions(finale_archive_tests PRIVATE
-  RETRACE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+  RETRACE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+  RETRACE_LZHUF_REFERENCE_DIR="${RETRACE_TESTDATA_DIR}/lzhuf")
 gtest_discover_tests(finale_archive_tests)
 
 if(RETRACE_FUZZ)

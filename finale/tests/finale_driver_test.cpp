@@ -13,6 +13,7 @@
 
 #include "host/run/key_script.h"
 #include "platform/pc_ops.h"
+#include "tools/lzhuf/archive_builder.h"
 #include "tools/lzhuf/archive_reader.h"
 
 namespace retrace::test {
@@ -81,16 +82,34 @@ const std::vector<uint8_t>& finale_archive_file() {
     return bytes;
 }
 
+// The archive of the program file with its picture replaced by one that has no paper in any
+// row: row r is colour r mod 15.
+const std::vector<uint8_t>& archive_with_paperless_picture() {
+    static const std::vector<uint8_t> bytes = [] {
+        const std::vector<uint8_t> program_file = read_file(FINALE_PROGRAM_FILE);
+        const finale_archive::ArchiveReader program(program_file);
+        std::vector<uint8_t> picture(ClosingEffect::PICTURE_ROWS * 320);
+        for (size_t at = 0; at < picture.size(); ++at) picture[at] = (at / 320) % 15;
+        const std::vector<uint8_t> tables = program.extract(0), module = program.extract(2),
+                                   palette = program.extract(3);
+        return finale_archive::build_archive({tables, picture, module, palette});
+    }();
+    return bytes;
+}
+
 // The whole program with a key script, over the archive of the finale program file.
 class FinaleRun : public testing::Test {
   protected:
+    explicit FinaleRun(const std::vector<uint8_t>& archive = finale_archive_file())
+        : machine{MachineConfig{.program_dos_name = "FINALE.EXE", .program_file = archive}} {}
+
     void run(const std::string& keys) {
         machine.set_observer(&watch);
         type_scan_codes(machine.keyboard(), scan_codes_for(parse_key_script(keys)));
         EXPECT_THROW(finale->run(), ProgramTerminated);
     }
     void expect_machine_put_back() {
-        EXPECT_EQ(machine.vga().mode(), 0x03);
+        EXPECT_EQ(machine.vga().bios_mode_in_registers(), 0x03);
         EXPECT_EQ(machine.pit().divisor(), 0);
         EXPECT_EQ(machine.vector(TIMER_VECTOR), machine.bios().timer_handler());
         EXPECT_EQ(machine.vector(KEYBOARD_VECTOR), machine.bios().keyboard_handler());
@@ -101,8 +120,7 @@ class FinaleRun : public testing::Test {
         return 2 * (ClosingEffect::EFFECT_STEPS - e.lines_left) + (e.half_frame == 0 ? 1 : 0);
     }
 
-    Machine machine{
-        MachineConfig{.program_dos_name = "FINALE.EXE", .program_file = finale_archive_file()}};
+    Machine machine;
     MachineWatch watch{machine};
     std::unique_ptr<Finale> finale = std::make_unique<Finale>(machine);
 };
@@ -193,14 +211,22 @@ TEST_F(FinaleRun, EscapeEndsTheRunAfterTheFrameInProgressBeforeTheFade) {
     expect_machine_put_back();
 }
 
+class PaperlessPictureRun : public FinaleRun {
+  protected:
+    PaperlessPictureRun() : FinaleRun(archive_with_paperless_picture()) {}
+};
+
 // The fills come after the extraction: the picture's first ten rows show as paper whatever
-// they hold.
-TEST_F(FinaleRun, MarginPictureTopAndTrailerArePaperAfterLoading) {
+// they hold, and the rest of the picture as it is.
+TEST_F(PaperlessPictureRun, MarginPictureTopAndTrailerArePaperAfterLoading) {
     std::fill(finale->effect.canvas.begin(), finale->effect.canvas.end(), 0xAA);
     run("0.5:n,12:esc");
     const auto& canvas = finale->effect.canvas;
     const auto paper = [](uint8_t c) { return c == ClosingEffect::PAPER_COLOUR; };
     EXPECT_TRUE(std::all_of(canvas.begin(), canvas.begin() + 70 * 320, paper));
+    for (size_t row = 70; row < 1060; ++row) {
+        ASSERT_EQ(canvas[row * 320 + 319], (row - 60) % 15) << "canvas row " << row;
+    }
     EXPECT_TRUE(std::all_of(canvas.begin() + 1060 * 320, canvas.end(), paper));
 }
 

@@ -2,12 +2,15 @@
 // bad input or command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "finale/archive_layout.h"
 #include "host/tests/test_files.h"
+#include "tools/lzhuf/archive_builder.h"
 #include "tools/lzhuf/lzhuf_command.h"
 #include "tools/lzhuf/lzhuf_encoder.h"
 
@@ -98,6 +101,105 @@ TEST(LzhufCommand, BadInputOrCommandLineGivesOneLineAndItsStatus) {
         EXPECT_EQ(retrace::testing::line_count(outcome.err), 1u) << outcome.err;
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     }
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A program file as finale_pack makes it: a stand-in executable carrying the archive-base cell,
+// then an archive of four small members, whose directory `change` may spoil.
+template <class Change>
+std::string program_file(Change change) {
+    const auto marker = finale_archive::archive_base_marker();
+    std::vector<uint8_t> executable(marker.begin(), marker.end());
+    executable.insert(executable.end(), {0, 0, 0, 0, 0x90, 0x90});
+    const std::vector<uint8_t> texts[] = {
+        std::vector<uint8_t>(300, 't'), std::vector<uint8_t>(500, 'p'),
+        std::vector<uint8_t>(700, 'm'), std::vector<uint8_t>(768, 'c')};
+    std::vector<uint8_t> archive =
+        finale_archive::build_archive({texts[0], texts[1], texts[2], texts[3]});
+    change(archive);
+    const std::vector<uint8_t> file = finale_archive::append_archive(executable, archive);
+    return {file.begin(), file.end()};
+}
+
+void set_entry_offset(std::vector<uint8_t>& archive, size_t index, uint32_t offset) {
+    for (size_t byte = 0; byte < 4; ++byte) {
+        archive[index * finale_archive::ARCHIVE_ENTRY_SIZE + finale_archive::ENTRY_OFFSET_FIELD +
+                byte] = static_cast<uint8_t>(offset >> (8 * byte));
+    }
+}
+
+// Entry 1 points past the file's end, entry 2 at the directory: finale skips both and decodes
+// the others, whatever their length fields say, and so do list and extract.
+TEST(LzhufCommand, BadDirectoryEntriesAreListedAsBadAndTheOtherMembersExtract) {
+    const ScratchDirectory dir;
+    write_text(dir / "finale", program_file([](std::vector<uint8_t>& archive) {
+                   set_entry_offset(archive, 1, 1'000'000);
+                   set_entry_offset(archive, 2, 0);
+                   std::fill_n(archive.begin() + 3 * finale_archive::ARCHIVE_ENTRY_SIZE +
+                                   finale_archive::ENTRY_LENGTH_FIELD,
+                               4, 0xFF);
+               }));
+    const Outcome listed = run({"list", dir / "finale"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const std::vector<std::string> lines = lines_of(listed.out);
+    ASSERT_EQ(lines.size(), 5u) << listed.out;
+    EXPECT_TRUE(lines[1].starts_with("0 modtable.tbl 128 ")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(" 300")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("1 theend.bmp 1000000 ")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(" bad: lies outside the file, skipped")) << lines[2];
+    EXPECT_TRUE(lines[3].ends_with(" bad: has no archive magic, skipped")) << lines[3];
+    EXPECT_TRUE(lines[4].ends_with(" 768")) << lines[4];
+
+    EXPECT_EQ(run({"extract", dir / "finale", "3", dir / "palette"}).status, 0);
+    EXPECT_EQ(read_bytes(dir / "palette"), std::vector<uint8_t>(768, 'c'));
+    const Outcome bad = run({"extract", dir / "finale", "1", dir / "picture"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("member 1 (theend.bmp) lies outside the file"), std::string::npos)
+        << bad.err;
+}
+
+TEST(LzhufCommand, ProgramWithoutAnArchiveSaysSo) {
+    const ScratchDirectory dir;
+    const std::string with_archive = program_file([](std::vector<uint8_t>&) {});
+    const auto marker = finale_archive::archive_base_marker();
+    // As linked, its cell never set; and with the cell set but the archive cut off.
+    write_text(dir / "linked",
+               std::string(marker.begin(), marker.end()) + std::string("\0\0\0\0\x90\x90", 6));
+    write_text(dir / "cut", with_archive.substr(0, marker.size() + 6));
+    for (const char* name : {"linked", "cut"}) {
+        SCOPED_TRACE(name);
+        for (const auto& args : {std::vector<std::string>{"list", dir / name},
+                                 std::vector<std::string>{"extract", dir / name, "0", dir / "x"}}) {
+            const Outcome outcome = run(args);
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_NE(outcome.err.find("no archive appended"), std::string::npos) << outcome.err;
+        }
+    }
+}
+
+// After "--" every word is a name, a file called "-x" or "--help" too.
+TEST(LzhufCommand, DoubleDashEndsTheOptions) {
+    const ScratchDirectory dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "");
+    write_text("-x", "a file whose name begins with a dash");
+    const Outcome plain = run({"encode", "-x", "packed"});
+    const Outcome ended = run({"encode", "--", "-x", "--help"});
+    const Outcome first = run({"--", "decode", "--help", "-y"});
+    const std::string decoded = retrace::testing::read_text("-y");
+    std::filesystem::current_path(previous);
+
+    EXPECT_EQ(plain.status, 2);
+    EXPECT_NE(plain.err.find("unknown option '-x'"), std::string::npos) << plain.err;
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(decoded, "a file whose name begins with a dash");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <string>
 
 #include "greetings/tests/greetings_run.h"
+#include "platform/vga/default_palettes.h"
 
 namespace retrace::test {
 namespace {
@@ -16,10 +18,19 @@ void PrintTo(const TitleKeyCase& c, std::ostream* out) {
 
 class TitleKey : public GreetingsRun, public testing::WithParamInterface<TitleKeyCase> {};
 
-// A key other than Space during the effect ('x' at 2.5 s) changes nothing and stays nowhere.
+// A key other than Space during the effect ('x' at 2.5 s) changes nothing and stays nowhere:
+// the fade-out starts with the first frame after Space, at 3 s.
 TEST_P(TitleKey, ChoosesTheDisplaySettingsThenTheEffectEndsOnSpace) {
     type(std::string("0.5:") + GetParam().key + ",2.5:x,3:space");
     run();
+    ASSERT_FALSE(passes().empty());
+    EXPECT_LT(ticks_to_seconds(passes().front().when), 2.5);
+    const auto fade_out = std::find_if(passes().begin(), passes().end(), [](const Pass& pass) {
+        return pass.palette_state == PaletteState::FADE_OUT;
+    });
+    ASSERT_NE(fade_out, passes().end());
+    EXPECT_GT(ticks_to_seconds(fade_out->when), 3.0);
+    EXPECT_LT(ticks_to_seconds(fade_out->when), 3.0 + 1.5 / passes().front().frames_per_second);
 
     const DisplaySettings& expected =
         GetParam().key_2 ? greetings.key_2_settings : greetings.default_settings;
@@ -29,7 +40,6 @@ TEST_P(TitleKey, ChoosesTheDisplaySettingsThenTheEffectEndsOnSpace) {
     EXPECT_EQ(chosen.picture_offset, expected.picture_offset);
     EXPECT_EQ(chosen.sway_shift, expected.sway_shift);
     EXPECT_EQ(chosen.sway_row, expected.sway_row);  // the sway never started
-    ASSERT_FALSE(passes().empty());
     EXPECT_EQ(passes().front().start_address, expected.start_address);
     EXPECT_NEAR(passes().front().frames_per_second, GetParam().key_2 ? HZ_480 : HZ_570, 1e-6);
 
@@ -70,6 +80,14 @@ TEST_F(GreetingsRun, KeyThreeStopsTheMusicAndEndsWithoutTouchingTheKeyboardVecto
     EXPECT_FALSE(watch.keyboard_vector_replaced);
     expect_machine_put_back();
     EXPECT_EQ(machine.dos().return_code(), 0);
+    // The mode set after the key cleared the title away and brought the default colours back.
+    for (int plane = 0; plane < 4; ++plane) {
+        for (uint32_t offset = 0; offset < Vga::PLANE_SIZE; ++offset) {
+            ASSERT_EQ(machine.vga().plane_byte(plane, static_cast<uint16_t>(offset)), 0)
+                << "plane " << plane << " offset " << offset;
+        }
+    }
+    EXPECT_EQ(machine.vga().dac(), default_256_colour_palette());
 
     // The music played under the title, at 8000 Hz, and is silent now.
     const uint64_t played = machine.sound_bytes();

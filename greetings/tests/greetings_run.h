@@ -40,6 +40,9 @@ struct Pass {
     uint16_t order_position;  // as the player holds it at the end of the pass
     uint8_t exit_flag;
     double frames_per_second;  // of the display mode
+    // The column as the pass drew it sits at its lines below the start line on display: the
+    // buffer the pass found, each row on two lines, and the two cleared lines above and below.
+    bool column_at_its_lines;
 };
 
 struct Upload {
@@ -60,6 +63,7 @@ class RecordingGreetings : public Greetings {
     }
 
     void run_frame() override {
+        const auto column_drawn = column_buffer;
         Greetings::run_frame();
         Pass pass{machine_.frames(),
                   machine_.now(),
@@ -76,7 +80,8 @@ class RecordingGreetings : public Greetings {
                   machine_.vga().start_address(),
                   player.state.order_position,
                   exit_flag,
-                  machine_.vga().frames_per_second()};
+                  machine_.vga().frames_per_second(),
+                  column_sits_at_its_lines(column_drawn)};
         const auto& dac = machine_.vga().dac();
         for (size_t k = 0; k < PICTURE_ENTRIES; ++k) {
             std::copy_n(dac.begin() + static_cast<ptrdiff_t>(k * 48), 3,
@@ -90,6 +95,31 @@ class RecordingGreetings : public Greetings {
     std::vector<Upload> uploads;
 
   private:
+    bool column_sits_at_its_lines(const std::array<uint8_t, STRIPS * STRIP_ROWS>& column) const {
+        const Vga& vga = machine_.vga();
+        const int start_line = vga.start_address() / LINE_BYTES;
+        const auto byte_at = [&](int plane, int line, int byte) {
+            return vga.plane_byte(
+                plane, static_cast<uint16_t>((start_line + line) * LINE_BYTES + 88 + byte));
+        };
+        for (int plane = 0; plane < 4; ++plane) {
+            for (int byte : {0, 1}) {
+                for (int line : {166, 167, 568, 569}) {
+                    if (byte_at(plane, line, byte) != 0) return false;
+                }
+                const size_t strip = static_cast<size_t>(byte * 4 + plane);
+                for (size_t row = 0; row < STRIP_ROWS; ++row) {
+                    const int line = 168 + 2 * static_cast<int>(row);
+                    const uint8_t text = column[strip * STRIP_ROWS + row];
+                    if (byte_at(plane, line, byte) != text ||
+                        byte_at(plane, line + 1, byte) != text)
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
     Machine& machine_;
 };
 
@@ -132,9 +162,10 @@ class GreetingsRun : public testing::Test {
     }
     const std::vector<Pass>& passes() const { return greetings.passes; }
 
-    // Where the machine is left after a complete run.
+    // Where the machine is left after a complete run: the VGA's registers are those of mode
+    // 0x13 again, not only the number of the last mode set.
     void expect_machine_put_back() {
-        EXPECT_EQ(machine.vga().mode(), BIOS_MODE_13H);
+        EXPECT_EQ(machine.vga().bios_mode_in_registers(), BIOS_MODE_13H);
         EXPECT_EQ(machine.pit().divisor(), 0);
         EXPECT_EQ(machine.vector(8), machine.bios().timer_handler());
         EXPECT_EQ(machine.vector(9), machine.bios().keyboard_handler());

@@ -42,6 +42,10 @@ TEST_P(FirstSway, StartsInTheFrameAfterOrderPosition2AndMovesAtMostTwoLines) {
     EXPECT_EQ(passes()[a + 1].sway_index, c.first_index);
     EXPECT_EQ(passes()[a + 1].sway_row, c.first_row);
 
+    // The column is drawn after the sway has moved the start line, so it stays in place.
+    for (size_t i = 0; i < passes().size(); ++i) {
+        ASSERT_TRUE(passes()[i].column_at_its_lines) << "pass " << i << ", sway started at " << a;
+    }
     for (size_t i = a + 1; i < passes().size(); ++i) {
         const Pass& pass = passes()[i];
         ASSERT_EQ(pass.start_address, pass.sway_row * Greetings::LINE_BYTES);

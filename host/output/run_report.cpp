@@ -58,7 +58,7 @@ RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine
         .exit = exit,
         .virtual_seconds = ticks_to_seconds(machine.now()),
         .frames = machine.frames(),
-        .video_mode = machine.vga().mode(),
+        .video_mode = machine.vga().bios_mode_in_registers(),
         .timer_divisor = machine.pit().divisor(),
         .vectors_restored = machine.vector(8) == bios.timer_handler() &&
                             machine.vector(9) == bios.keyboard_handler(),
@@ -130,7 +130,8 @@ void append_fields(std::string& json, const RunReport& report, const std::string
     field("exit", json_string(exit_name(report.exit)));
     field("virtual_seconds", json_number(report.virtual_seconds));
     field("frames", std::to_string(report.frames));
-    field("video_mode", std::to_string(report.video_mode));
+    field("video_mode",
+          report.video_mode ? std::to_string(*report.video_mode) : json_string("tweaked"));
     field("timer_divisor", std::to_string(report.timer_divisor));
     field("vectors_restored", report.vectors_restored ? "true" : "false");
     field("sound_device", json_string(device_name(report.sound_device)));

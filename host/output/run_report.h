@@ -19,7 +19,9 @@ struct RunReport {
     RunExit exit = RunExit::TERMINATED;
     double virtual_seconds = 0;
     uint64_t frames = 0;
-    int video_mode = 0;
+    // The BIOS mode whose registers the VGA holds at the audit (19 for 0x13, 3 for text mode);
+    // empty when they are no BIOS mode's (a tweaked mode), written as "tweaked".
+    std::optional<int> video_mode{};
     int timer_divisor = 0;
     bool vectors_restored = false;  // vectors 8 and 9 hold the BIOS handlers again
     SoundDevice sound_device = SoundDevice::NONE;

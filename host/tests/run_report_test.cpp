@@ -64,6 +64,7 @@ TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
     RunReport entry;
     entry.program = "zoomer";
     entry.started = 51.5;
+    entry.video_mode = 3;
     whole.programs->assign(2, entry);
     const std::string json = to_json(whole);
     const std::string entry_json =
@@ -73,7 +74,7 @@ TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
         "      \"exit\": \"terminated\",\n"
         "      \"virtual_seconds\": 0,\n"
         "      \"frames\": 0,\n"
-        "      \"video_mode\": 0,\n"
+        "      \"video_mode\": 3,\n"
         "      \"timer_divisor\": 0,\n"
         "      \"vectors_restored\": false,\n"
         "      \"sound_device\": \"none\",\n"
@@ -86,7 +87,7 @@ TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
         << json;
 }
 
-TEST(RunReport, NamesEachExitAndDevice) {
+TEST(RunReport, NamesEachExitDeviceAndVideoMode) {
     RunReport report;
     const std::pair<RunExit, const char*> exits[] = {{RunExit::TERMINATED, "\"terminated\""},
                                                      {RunExit::TIMEOUT, "\"timeout\""},
@@ -102,6 +103,13 @@ TEST(RunReport, NamesEachExitAndDevice) {
     for (const auto& [device, name] : devices) {
         report.sound_device = device;
         EXPECT_NE(to_json(report).find(std::string("\"sound_device\": ") + name),
+                  std::string::npos);
+    }
+    const std::pair<std::optional<int>, const char*> modes[] = {
+        {19, "19"}, {3, "3"}, {std::nullopt, "\"tweaked\""}};
+    for (const auto& [mode, name] : modes) {
+        report.video_mode = mode;
+        EXPECT_NE(to_json(report).find(std::string("\"video_mode\": ") + name + ",\n"),
                   std::string::npos);
     }
 }

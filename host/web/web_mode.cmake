@@ -10,7 +10,7 @@ endif()
 include(${RETRACE_NATIVE_TOOLS})
 
 foreach(native_only PNG::PNG SDL2::SDL2 GTest::gtest GTest::gtest_main benchmark::benchmark
-                    benchmark::benchmark_main)
+                    benchmark::benchmark_main OpenSSL::Crypto)
   add_library(${native_only} INTERFACE IMPORTED)
 endforeach()
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -51,7 +52,13 @@ class Vga final : public PortDevice {
     // memory, loads the default DAC colours and, in text mode, fills the screen with blank
     // light-grey cells and puts the font into plane 2. Other modes are ignored.
     void set_mode(uint8_t mode);
+    // The number of the last BIOS mode set, whatever the registers hold since.
     uint8_t mode() const { return mode_; }
+    // The BIOS mode (0x13 or 0x03) whose register set the adapter holds now, judged by the
+    // bits that make the mode: clock, memory organisation and CRTC timing; nothing when the
+    // registers are those of no BIOS mode, such as a tweaked mode. The start address, cursor,
+    // line compare, map mask and write and read modes may hold any value.
+    std::optional<uint8_t> bios_mode_in_registers() const;
 
     // Text mode character cells (80x25): character and attribute, as the BIOS writes them.
     void write_text_cell(int column, int row, uint8_t character, uint8_t attribute);

@@ -40,6 +40,29 @@ constexpr ModeRegisters MODE_03_REGISTERS = {
      0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00},
 };
 
+// The bits that make a register set a mode: the dot clock and sync polarities, the character
+// clock, the memory organisation (chain-4, odd/even, the window's place, 256-colour shifting)
+// and the CRTC's timing, line length and addressing. A program may change every other bit
+// (the start address, the cursor, the line compare, the map mask, the write and read modes,
+// the CRTC's write protection) and still be in the mode.
+constexpr uint8_t MISC_MODE_BITS = 0xCC;
+constexpr std::array<uint8_t, 5> SEQUENCER_MODE_BITS = {0x00, 0x1D, 0x00, 0x00, 0x0C};
+constexpr std::array<uint8_t, 25> CRTC_MODE_BITS = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x00, 0xBF, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0xFF, 0x0F, 0xFF, 0xFF, 0x60, 0xFF, 0xFF, 0xFF, 0x00};
+constexpr std::array<uint8_t, 9> GRAPHICS_MODE_BITS = {0x00, 0x00, 0x00, 0x00, 0x00,
+                                                       0x70, 0x0F, 0x00, 0x00};
+constexpr uint8_t ATTRIBUTE_MODE_CONTROL = 0x10;
+
+template <size_t N>
+bool same_bits(const std::array<uint8_t, N>& held, const std::array<uint8_t, N>& wanted,
+               const std::array<uint8_t, N>& mask) {
+    for (size_t i = 0; i < N; ++i) {
+        if ((held[i] ^ wanted[i]) & mask[i]) return false;
+    }
+    return true;
+}
+
 constexpr uint8_t BLANK_CHARACTER = ' ';
 constexpr uint8_t GREY_ON_BLACK = 0x07;
 constexpr size_t GLYPH_ROWS = 16;
@@ -79,6 +102,22 @@ void Vga::set_mode(uint8_t mode) {
         }
     }
     timing_changed();
+}
+
+std::optional<uint8_t> Vga::bios_mode_in_registers() const {
+    std::array<uint8_t, 5> sequencer{};
+    std::copy_n(sequencer_.begin(), sequencer.size(), sequencer.begin());
+    for (const uint8_t mode : {uint8_t{0x13}, uint8_t{0x03}}) {
+        const ModeRegisters& regs = mode == 0x13 ? MODE_13_REGISTERS : MODE_03_REGISTERS;
+        if (((misc_output_ ^ regs.misc_output) & MISC_MODE_BITS) == 0 &&
+            same_bits(sequencer, regs.sequencer, SEQUENCER_MODE_BITS) &&
+            same_bits(crtc_, regs.crtc, CRTC_MODE_BITS) &&
+            same_bits(graphics_, regs.graphics, GRAPHICS_MODE_BITS) &&
+            attribute_[ATTRIBUTE_MODE_CONTROL] == regs.attribute[ATTRIBUTE_MODE_CONTROL]) {
+            return mode;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace retrace

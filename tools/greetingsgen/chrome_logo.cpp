@@ -1,5 +1,6 @@
 #include "tools/greetingsgen/chrome_logo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,41 @@ namespace {
 using pcxgen::Rgb;
 
 constexpr std::string_view LOGO = "RETRACE";
-// Each pixel of a glyph becomes a block of LOGO_SCALE_X x LOGO_SCALE_Y; letters LOGO_PITCH apart.
-constexpr int LOGO_SCALE_X = 5, LOGO_SCALE_Y = 6, LOGO_PITCH = 40;
+// Each pixel of a glyph becomes a block of LOGO_SCALE_X x LOGO_SCALE_Y. The letters stand one
+// block apart, measured between their inked columns, so that a narrow letter such as the T
+// leaves no wider gap than the others.
+constexpr int LOGO_SCALE_X = 5, LOGO_SCALE_Y = 6, LOGO_GAP = LOGO_SCALE_X;
 constexpr double LOGO_SLANT = 0.22;  // pixels to the right per line upwards
 constexpr int LOGO_HEIGHT = LOGO_BOTTOM - LOGO_TOP;
 static_assert(LOGO_HEIGHT == 7 * LOGO_SCALE_Y, "capitals are 7 rows high");
+
+// A letter of the logo: where its inked columns begin and end, in pixels from the logo's
+// left edge, and which glyph column is its first inked one.
+struct LogoLetter {
+    unsigned char character;
+    int ink_left, ink_right;
+    int first_column;
+};
+
+std::vector<LogoLetter> place_letters(std::span<const uint8_t> glyphs) {
+    std::vector<LogoLetter> letters;
+    int x = 0;
+    for (const char c : LOGO) {
+        const auto character = static_cast<unsigned char>(c);
+        int first = 8, last = -1;
+        for (int column = 0; column < 8; ++column) {
+            for (int row = 0; row < 8; ++row) {
+                if (!glyph_pixel(glyphs, character, column, row)) continue;
+                first = std::min(first, column);
+                last = std::max(last, column);
+            }
+        }
+        const int width = (last - first + 1) * LOGO_SCALE_X;
+        letters.push_back({character, x, x + width, first});
+        x += width + LOGO_GAP;
+    }
+    return letters;
+}
 
 // Whether a point inside block (column, row) of a glyph scaled into blocks is ink: the block's
 // own pixel, with outer corners cut and inner corners filled along the diagonal, so that the
@@ -34,21 +65,21 @@ bool logo_ink(std::span<const uint8_t> glyphs, unsigned char c, int column, int 
 // Which logo pixels are covered, on a canvas-sized mask.
 std::vector<bool> logo_mask(std::span<const uint8_t> glyphs) {
     std::vector<bool> mask(greetings_format::TITLE_SIZE, false);
-    const int left = (TITLE_WIDTH - (static_cast<int>(LOGO.size()) * LOGO_PITCH - 5)) / 2;
+    const std::vector<LogoLetter> letters = place_letters(glyphs);
+    const int left = (TITLE_WIDTH - letters.back().ink_right) / 2;
     for (int y = LOGO_TOP; y < LOGO_TOP + LOGO_HEIGHT; ++y) {
         const double ly = y + 0.5 - LOGO_TOP;
         const double slant = (LOGO_HEIGHT - ly) * LOGO_SLANT;
         for (int x = 0; x < TITLE_WIDTH; ++x) {
             const double lx = x + 0.5 - left - slant;
-            if (lx < 0) continue;
-            const auto letter = static_cast<size_t>(lx / LOGO_PITCH);
-            if (letter >= LOGO.size()) continue;
-            const double within = lx - static_cast<double>(letter) * LOGO_PITCH;
-            const double bx = within / LOGO_SCALE_X, by = ly / LOGO_SCALE_Y;
-            const int column = static_cast<int>(bx), row = static_cast<int>(by);
-            mask[static_cast<size_t>(y) * TITLE_WIDTH + x] =
-                logo_ink(glyphs, static_cast<unsigned char>(LOGO[letter]), column, row, bx - column,
-                         by - row);
+            for (const LogoLetter& letter : letters) {
+                if (lx < letter.ink_left || lx >= letter.ink_right) continue;
+                const double bx = (lx - letter.ink_left) / LOGO_SCALE_X + letter.first_column;
+                const double by = ly / LOGO_SCALE_Y;
+                const int column = static_cast<int>(bx), row = static_cast<int>(by);
+                mask[static_cast<size_t>(y) * TITLE_WIDTH + x] =
+                    logo_ink(glyphs, letter.character, column, row, bx - column, by - row);
+            }
         }
     }
     return mask;

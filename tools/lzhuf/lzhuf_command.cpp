@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/run/error_line.h"
@@ -26,6 +27,9 @@ const char* const LZHUF_USAGE =
     "  lzhuf list FINALE             index, name, offset, length and decoded size of each member\n"
     "  lzhuf extract FINALE INDEX OUT  unpack member INDEX (0-3) into the file OUT\n"
     "  lzhuf --help | --version\n"
+    "-- ends the options: the words after it are names, even when they begin with '-'.\n"
+    "A member whose directory entry leads to no archive magic is listed as bad and skipped,\n"
+    "as finale skips it.\n"
     "Exit status: 0 done, 1 a file cannot be read or written or holds a bad or truncated\n"
     "stream or archive (one line on standard error), 2 a usage error.\n";
 
@@ -58,47 +62,63 @@ void list_members(const std::string& path, std::ostream& out) {
     for (size_t index = 0; index < archive.members().size(); ++index) {
         const finale_archive::MemberInfo& member = archive.members()[index];
         out << index << ' ' << member.name << ' ' << member.offset << ' ' << member.length << ' ';
-        if (member.has_magic) {
+        if (member.bad.empty()) {
             out << member.decoded_size << '\n';
         } else {
-            out << "-\n";
+            out << "bad: " << member.bad << ", skipped\n";
         }
     }
 }
 
-// Checks the command line: the command and its number of arguments.
-const Command& parse_command(std::span<const char* const> args) {
+struct CommandLine {
+    const Command& command;
+    std::vector<const char*> words;  // the command's name, then its arguments
+};
+
+// Checks the command line: the command and its number of arguments. "--" ends the options, so
+// that a file name may begin with '-'.
+CommandLine parse_command(std::span<const char* const> args) {
+    std::vector<const char*> words;
+    bool options_ended = false;
     for (const char* arg : args) {
         const std::string_view text(arg);
-        if (text.starts_with("-")) throw UsageError("unknown option '" + std::string(text) + "'");
+        if (!options_ended && text == "--") {
+            options_ended = true;
+        } else if (!options_ended && text.starts_with("-")) {
+            throw UsageError("unknown option '" + std::string(text) + "'");
+        } else {
+            words.push_back(arg);
+        }
     }
-    if (args.empty()) throw UsageError("no command given (lzhuf --help lists them)");
+    if (words.empty()) throw UsageError("no command given (lzhuf --help lists them)");
     for (const Command& command : COMMANDS) {
-        if (command.name != args[0]) continue;
-        if (args.size() - 1 != command.arguments) {
+        if (command.name != words[0]) continue;
+        if (words.size() - 1 != command.arguments) {
             throw UsageError(std::string(command.name) + " takes " +
                              std::to_string(command.arguments) + " argument(s), not " +
-                             std::to_string(args.size() - 1));
+                             std::to_string(words.size() - 1));
         }
-        return command;
+        return {command, std::move(words)};
     }
-    throw UsageError("unknown command '" + std::string(args[0]) + "' (lzhuf --help lists them)");
+    throw UsageError("unknown command '" + std::string(words[0]) + "' (lzhuf --help lists them)");
 }
 
 }  // namespace
 
-int run_lzhuf_command(std::span<const char* const> args, std::ostream& out) {
-    if (args.size() == 1 &&
-        (std::string_view(args[0]) == "--help" || std::string_view(args[0]) == "-h")) {
+int run_lzhuf_command(std::span<const char* const> all_args, std::ostream& out) {
+    if (all_args.size() == 1 &&
+        (std::string_view(all_args[0]) == "--help" || std::string_view(all_args[0]) == "-h")) {
         out << LZHUF_USAGE;
         return EXIT_STATUS_OK;
     }
-    if (args.size() == 1 && std::string_view(args[0]) == "--version") {
+    if (all_args.size() == 1 && std::string_view(all_args[0]) == "--version") {
         out << VERSION;
         return EXIT_STATUS_OK;
     }
     try {
-        const Command& command = parse_command(args);
+        const CommandLine line = parse_command(all_args);
+        const Command& command = line.command;
+        const std::span<const char* const> args = line.words;
         if (command.name == "encode") {
             write_host_file(args[2], encode_lzhuf(read_host_file(args[1])));
         } else if (command.name == "decode") {

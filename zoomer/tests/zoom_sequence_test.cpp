@@ -59,7 +59,7 @@ class ZoomSequence : public testing::Test {
     }
     void run_to_the_end() {
         EXPECT_THROW(zoomer->run(), ProgramTerminated);
-        EXPECT_EQ(machine.vga().mode(), 0x03);
+        EXPECT_EQ(machine.vga().bios_mode_in_registers(), 0x03);
     }
     std::vector<uint16_t> factors() const {
         std::vector<uint16_t> f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "platform/vga/tests/vga_test_support.h"
 
@@ -80,6 +81,58 @@ TEST(VgaModeSet, SchedulesTheFirstRetraceOfTheNewTiming) {
     vga.set_mode(0x13);
     EXPECT_EQ(scheduler.due(EventSource::VERTICAL_RETRACE), vga.next_vertical_retrace(0));
     EXPECT_EQ(scheduler.due(EventSource::VERTICAL_RETRACE), tick_of_dot(412 * 800, 25'175'000));
+}
+
+// The BIOS mode is read from the registers: what a program may change within a mode keeps it,
+// and any change to the clock, the memory organisation or the timing makes it no BIOS mode,
+// although the number of the last mode set stays.
+TEST(VgaModeInRegisters, IsABiosModeOnlyWhileItsRegistersHold) {
+    struct Case {
+        const char* what;
+        uint8_t mode_set;
+        RegisterWrites sequencer, crtc;
+        std::optional<uint8_t> misc_output;
+        std::optional<uint8_t> expected;
+    };
+    const Case cases[] = {
+        {"mode 0x13", 0x13, {}, {}, {}, 0x13},
+        {"text mode", 0x03, {}, {}, {}, 0x03},
+        {"0x13, start address, map mask, CRTC unlocked",
+         0x13,
+         {{0x02, 0x01}},
+         {{0x0C, 0x12}, {0x0D, 0x34}, {0x11, 0x0E}, {0x18, 0x80}},
+         {},
+         0x13},
+        {"text, cursor shape and position",
+         0x03,
+         {},
+         {{0x0A, 0x20}, {0x0E, 0x01}, {0x0F, 0x40}},
+         {},
+         0x03},
+        {"0x13 with chain-4 off", 0x13, {{0x04, 0x06}}, {}, {}, std::nullopt},
+        {"0x13 without line doubling", 0x13, {}, {{0x09, 0x40}}, {}, std::nullopt},
+        {"0x13 with the 28 MHz clock", 0x13, {}, {}, 0xE7, std::nullopt},
+        {"text with 200 lines' timing", 0x03, {}, {{0x12, 0x8F}, {0x09, 0x47}}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scheduler scheduler;
+        Vga vga(scheduler);
+        vga.set_mode(c.mode_set);
+        for (const auto& [index, value] : c.sequencer) write_indexed(vga, SEQUENCER, index, value);
+        for (const auto& [index, value] : c.crtc) write_indexed(vga, CRTC, index, value);
+        if (c.misc_output) vga.write_port(MISC_OUTPUT, *c.misc_output);
+        EXPECT_EQ(vga.bios_mode_in_registers(), c.expected);
+        EXPECT_EQ(vga.mode(), c.mode_set);
+    }
+    for (const RegisterWrites* table : {&TABLE_570, &TABLE_480}) {
+        Scheduler scheduler;
+        Vga vga(scheduler);
+        set_tweaked_mode(vga, *table);
+        EXPECT_EQ(vga.bios_mode_in_registers(), std::nullopt);
+        vga.set_mode(0x13);
+        EXPECT_EQ(vga.bios_mode_in_registers(), 0x13);
+    }
 }
 
 }  // namespace
