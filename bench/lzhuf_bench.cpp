@@ -198,15 +198,60 @@ std::vector<uint8_t> shaded_picture() {
     return pixels;
 }
 
+// About 400,000 bytes of English-like prose: words of a small vocabulary drawn with a skew, in
+// sentences and lines. Most symbols are literals and short matches, spread over many codes,
+// the load of a large text file.
+std::vector<uint8_t> large_text() {
+    static constexpr const char* WORDS[] = {
+        "the",    "of",     "and",   "a",     "to",      "in",     "is",      "you",
+        "that",   "it",     "he",    "was",   "for",     "on",     "are",     "as",
+        "with",   "his",    "they",  "at",    "be",      "this",   "from",    "have",
+        "or",     "by",     "one",   "had",   "not",     "but",    "what",    "all",
+        "were",   "when",   "we",    "there", "can",     "an",     "your",    "which",
+        "their",  "said",   "if",    "do",    "will",    "each",   "about",   "how",
+        "up",     "out",    "them",  "then",  "she",     "many",   "some",    "so",
+        "screen", "memory", "music", "timer", "picture", "colour", "machine", "program"};
+    constexpr size_t WORD_COUNT = sizeof WORDS / sizeof WORDS[0];
+    std::string text;
+    uint32_t noise = 2024;
+    size_t line_length = 0;
+    bool sentence_start = true;
+    while (text.size() < 400'000) {
+        noise = noise * 1103515245 + 12345;
+        // The product of two draws favours the first words, as word counts in prose do.
+        const size_t a = (noise >> 16) % WORD_COUNT;
+        const size_t b = (noise >> 24) % WORD_COUNT;
+        std::string word = WORDS[a * b / WORD_COUNT];
+        if (sentence_start) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+        sentence_start = (noise >> 8) % 11 == 0;
+        if (sentence_start) word += '.';
+        if (line_length + word.size() + 1 > 72) {
+            text += '\n';
+            line_length = 0;
+        } else if (line_length > 0) {
+            text += ' ';
+            ++line_length;
+        }
+        text += word;
+        line_length += word.size();
+    }
+    return {text.begin(), text.end()};
+}
+
 constexpr const char* SHADED = "shaded";
+constexpr const char* TEXT = "text";
 
 const Member& member(const char* asset) {
     static std::map<std::string, Member> members;
     Member& m = members[asset];
     if (m.stream.empty()) {
-        m.text = asset == std::string(SHADED)
-                     ? shaded_picture()
-                     : read_host_file(std::string(RETRACE_ASSETS_DIR) + "/" + asset);
+        if (asset == std::string(SHADED)) {
+            m.text = shaded_picture();
+        } else if (asset == std::string(TEXT)) {
+            m.text = large_text();
+        } else {
+            m.text = read_host_file(std::string(RETRACE_ASSETS_DIR) + "/" + asset);
+        }
         m.stream = encode_lzhuf(m.text);
     }
     return m;
@@ -263,8 +308,8 @@ void BM_LzhufEncode(benchmark::State& state, const char* asset) {
     set_rates(state, m);
 }
 
-// The picture; the module and the shaded picture, whose streams hold far more symbols per
-// decoded byte.
+// The picture; the module, the shaded picture and the text, whose streams hold far more
+// symbols per decoded byte.
 constexpr const char* PICTURE = "finale/theend.bin";
 constexpr const char* MODULE = "finale.stm";
 BENCHMARK_CAPTURE(BM_LzhufDecode, picture, PICTURE)->Unit(benchmark::kMillisecond);
@@ -275,6 +320,8 @@ BENCHMARK_CAPTURE(BM_LzhufDecodePlainBaseline, module, MODULE)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_LzhufEncode, module, MODULE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LzhufDecode, shaded, SHADED)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LzhufDecodePlainBaseline, shaded, SHADED)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LzhufDecode, text, TEXT)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LzhufDecodePlainBaseline, text, TEXT)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace retrace::lzhuf
