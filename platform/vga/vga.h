@@ -61,8 +61,12 @@ class Vga final : public PortDevice {
     // address as the frame's top took it (a change shows from the next frame) and the colours
     // the DAC gave each line: a DAC write made while the frame is on display takes effect from
     // the scan line the beam was on, one made after the last displayed line from the next
-    // frame's first line.
+    // frame's first line. Text shows the cursor, blinking, as the CRTC's cursor registers give
+    // it.
     void scan_out(Frame& frame) const;
+    // The frames the beam has begun since power-on, counting the one it is in at tick t: the
+    // count the cursor blinks by (16 frames shown, 16 hidden).
+    uint64_t frame_count(Tick t) const { return frames_before_epoch_ + frame_at(t); }
 
     // State for tests and the machine audit.
     uint8_t sequencer(uint8_t index) const { return sequencer_[index & 7]; }
@@ -130,8 +134,9 @@ class Vga final : public PortDevice {
     uint16_t start_address_at_frame_top_ = 0;
     std::array<uint8_t, 768> dac_at_frame_top_{};
     std::vector<DacWrite> dac_writes_;
-    Tick timing_epoch_ = 0;  // the beam was at the top-left of the frame at this tick
-    CrtcTiming timing_;      // follows the registers; recomputed by timing_changed()
+    Tick timing_epoch_ = 0;             // the beam was at the top-left of the frame at this tick
+    uint64_t frames_before_epoch_ = 0;  // frames begun before the timing epoch
+    CrtcTiming timing_;                 // follows the registers; recomputed by timing_changed()
 };
 
 }  // namespace retrace
