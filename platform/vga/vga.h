@@ -64,8 +64,8 @@ class Vga final : public PortDevice {
     // frame's first line. Text shows the cursor, blinking, as the CRTC's cursor registers give
     // it.
     void scan_out(Frame& frame) const;
-    // The frames the beam has begun since power-on, counting the one it is in at tick t: the
-    // count the cursor blinks by (16 frames shown, 16 hidden).
+    // The frame the beam is in at tick t, counted from power-on (the first is 0) across mode
+    // sets and timing changes: the count the cursor blinks by (16 frames shown, 16 hidden).
     uint64_t frame_count(Tick t) const { return frames_before_epoch_ + frame_at(t); }
 
     // State for tests and the machine audit.
