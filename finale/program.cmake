@@ -28,3 +28,7 @@ foreach(answer_and_device "y;sb" "n;none")
             -DSOUND_DEVICE=${device} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/headless_${answer}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/headless_run.cmake)
 endforeach()
+add_test(NAME finale_headless_run_ctrl_c_at_the_question
+  COMMAND ${CMAKE_COMMAND} -DFINALE=${CMAKE_CURRENT_BINARY_DIR}/finale
+          -DOUT=${CMAKE_CURRENT_BINARY_DIR}/headless_ctrl_c
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/ctrl_c_run.cmake)

@@ -10,7 +10,7 @@ const ProgramInfo FINALE_PROGRAM{
         "Asks whether to play music, unpacks its data from the archive behind its "
         "own file, and rolls the closing picture up the screen with a reflection.",
     .keys =
-        "Keys: y or Y at the question plays the music (any other key: none); Escape "
-        "ends the closing picture early."};
+        "Keys: y or Y at the question plays the music (any other key: none, Ctrl-C "
+        "ends the program there); Escape ends the closing picture early."};
 
 }  // namespace retrace

@@ -10,6 +10,9 @@ constexpr uint8_t SHIFT_RIGHT = 0x01, SHIFT_LEFT = 0x02, SHIFT_CTRL = 0x04, SHIF
 constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
 constexpr int TEXT_COLUMNS = 80, TEXT_ROWS = 25;
 constexpr uint8_t TEXT_ATTRIBUTE = 0x07;  // light grey on black
+constexpr uint16_t CRTC_INDEX = 0x3D4;
+constexpr uint8_t CRTC_CURSOR_LOCATION_HIGH = 0x0E;
+constexpr uint8_t CRTC_CURSOR_LOCATION_LOW = 0x0F;
 // A mode set reprograms every register and clears 256 KB of video memory.
 constexpr Tick MODE_SET_TICKS = MASTER_HZ / 200;
 
@@ -57,9 +60,11 @@ void Bios::keyboard_interrupt() {
     if (const uint8_t bit = shift_bit(code)) {
         shift_state_ = (code & SCAN_RELEASE) ? shift_state_ & ~bit : shift_state_ | bit;
     } else if (!(code & SCAN_RELEASE)) {
-        const bool shifted = shift_state_ & (SHIFT_LEFT | SHIFT_RIGHT);
-        const char character = character_for_scan(code, shifted);
-        store_key(static_cast<uint16_t>(code << 8 | static_cast<uint8_t>(character)));
+        const uint8_t modifiers =
+            ((shift_state_ & (SHIFT_LEFT | SHIFT_RIGHT)) ? MODIFIER_SHIFT : 0) |
+            ((shift_state_ & SHIFT_CTRL) ? MODIFIER_CTRL : 0) |
+            ((shift_state_ & SHIFT_ALT) ? MODIFIER_ALT : 0);
+        if (const auto key = bios_key_word(code, modifiers)) store_key(*key);
     }
     // Acknowledge the key to the controller, then end the interrupt.
     const uint8_t port_b = machine_.in8(0x61);
@@ -91,6 +96,10 @@ uint16_t Bios::read_key() {
 
 std::optional<uint16_t> Bios::peek_key() {
     machine_.advance(machine_.profile().interrupt_entry);
+    return first_buffered_key();
+}
+
+std::optional<uint16_t> Bios::first_buffered_key() const {
     if (key_count_ == 0) return std::nullopt;
     return key_buffer_[key_head_];
 }
@@ -152,6 +161,11 @@ void Bios::teletype(char character) {
         }
         cursor_row_ = TEXT_ROWS - 1;
     }
+    // The CRTC shows the cursor where the next character goes.
+    const auto cell = static_cast<uint16_t>(cursor_row_ * TEXT_COLUMNS + cursor_column_);
+    machine_.out16(CRTC_INDEX, static_cast<uint16_t>((cell >> 8) << 8 | CRTC_CURSOR_LOCATION_HIGH));
+    machine_.out16(CRTC_INDEX,
+                   static_cast<uint16_t>((cell & 0xFF) << 8 | CRTC_CURSOR_LOCATION_LOW));
 }
 
 }  // namespace retrace

@@ -28,7 +28,7 @@ class Bios {
     // Video service 0x10, function 0x00 (modes 0x13 and 0x03).
     void set_video_mode(uint8_t mode);
     // Video service 0x10, function 0x0E: one character at the cursor (CR, LF, BS, BEL handled;
-    // the screen scrolls up at the bottom).
+    // the screen scrolls up at the bottom); the CRTC's cursor location follows the cursor.
     void teletype(char character);
 
     // Keyboard service 0x16. Function 0x00 waits for a key and takes it from the buffer;
@@ -36,6 +36,8 @@ class Bios {
     // scan code << 8 | character.
     uint16_t read_key();
     std::optional<uint16_t> peek_key();
+    // The key at the head of the buffer, as DOS's console looks at it for Ctrl-C.
+    std::optional<uint16_t> first_buffered_key() const;
 
     // Empties the buffer, as the DOS prompt's command line takes the keys typed ahead.
     void discard_buffered_keys() { key_count_ = 0; }

@@ -10,15 +10,25 @@ namespace {
 
 constexpr uint16_t FIRST_FILE_HANDLE = 5;  // 0-4 are the standard devices
 constexpr size_t MAX_NAME_LENGTH = 127;
+constexpr uint8_t CTRL_C = 0x03;
 
 }  // namespace
 
 Dos::Dos(Machine& machine) : machine_(machine), handles_(MAX_OPEN_FILES) {}
 
+void Dos::boot() {
+    machine_.set_vector(CTRL_C_VECTOR, ctrl_c_handler());
+}
+
+InterruptHandler Dos::ctrl_c_handler() const {
+    return InterruptHandler::of<&Dos::ctrl_c_terminate>(const_cast<Dos*>(this));
+}
+
 void Dos::load_program_file(const std::string& dos_name, std::span<const uint8_t> contents) {
     files_.assign(1, {canonical_name(dos_name.c_str()), {contents.begin(), contents.end()}});
     for (Handle& h : handles_) h.open = false;
     return_code_.reset();
+    exit_type_ = ExitType::NORMAL;
 }
 
 std::string Dos::canonical_name(const char* name) {
@@ -58,13 +68,44 @@ Dos::Handle* Dos::handle(uint16_t number) {
 }
 
 void Dos::print_string(const char* text) {
-    for (; *text != '$'; ++text) machine_.bios().teletype(*text);
+    Bios& bios = machine_.bios();
+    for (const char* next = text; *next != '$'; ++next) {
+        // The console looks at the first key waiting; only a Ctrl-C is taken from the buffer.
+        const auto waiting = bios.first_buffered_key();
+        if (waiting && (*waiting & 0xFF) == CTRL_C) {
+            bios.read_key();
+            ctrl_c_break();
+            next = text;  // the handler returned: the call starts again
+        }
+        bios.teletype(*next);
+    }
 }
 
 uint8_t Dos::read_char_with_echo() {
-    const uint8_t character = machine_.bios().read_key() & 0xFF;
+    uint8_t character = machine_.bios().read_key() & 0xFF;
+    while (character == CTRL_C) {
+        ctrl_c_break();
+        character = machine_.bios().read_key() & 0xFF;  // the handler returned: read again
+    }
     if (character != 0) machine_.bios().teletype(static_cast<char>(character));
     return character;
+}
+
+void Dos::ctrl_c_break() {
+    for (const char c : {'^', 'C', '\r', '\n'}) machine_.bios().teletype(c);
+    // INT 0x23 runs with interrupts off; a handler that returns lets the call go on.
+    const bool caller_flag = machine_.interrupt_flag();
+    machine_.cli();
+    machine_.advance(machine_.profile().interrupt_entry);
+    machine_.vector(CTRL_C_VECTOR)();
+    if (caller_flag) machine_.sti();
+}
+
+void Dos::ctrl_c_terminate() {
+    machine_.sti();  // the parent gets the machine back with interrupts on
+    exit_type_ = ExitType::CTRL_C;
+    return_code_ = 0;
+    throw ProgramTerminated{};
 }
 
 DosResult Dos::open_file(const char* name, uint8_t access_mode) {
@@ -127,6 +168,7 @@ DosResult Dos::delete_file(const char* name) {
 }
 
 void Dos::terminate(uint8_t return_code) {
+    exit_type_ = ExitType::NORMAL;
     return_code_ = return_code;
     throw ProgramTerminated{};
 }

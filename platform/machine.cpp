@@ -16,6 +16,7 @@ Machine::Machine(const MachineConfig& config)
       bios_(*this),
       dos_(*this) {
     bios_.power_on();
+    dos_.boot();
     if (!config.program_dos_name.empty()) {
         start_program(config.program_dos_name, config.program_file);
     }

@@ -13,6 +13,7 @@
 
 #include "host/run/key_script.h"
 #include "platform/pc_ops.h"
+#include "platform/vga/tests/vga_test_support.h"
 #include "tools/lzhuf/archive_builder.h"
 #include "tools/lzhuf/archive_reader.h"
 
@@ -29,6 +30,10 @@ class MachineWatch : public MachineObserver {
         if (machine_.pit().divisor() != 0) timer_reprogrammed = true;
         if (machine_.vector(TIMER_VECTOR) != machine_.bios().timer_handler()) timer_hooked = true;
         if (when < ANSWER_TIME) text_before_answer = {text_row(0), text_row(1)};
+        // A frame of each half of the cursor's blink: shown in frames 0-15, hidden in 16-31.
+        const uint64_t frame = machine_.vga().frame_count(when);
+        if (frame == 8) machine_.vga().scan_out(cursor_shown);
+        if (frame == 24) machine_.vga().scan_out(cursor_hidden);
         const bool loading = when > ANSWER_TIME && !graphics_seen_;
         graphics_seen_ = graphics_seen_ || machine_.vga().mode() == 0x13;
         if (loading && machine_.vga().mode() == 0x03) {
@@ -48,6 +53,7 @@ class MachineWatch : public MachineObserver {
     std::vector<std::string> text_before_answer;  // the first two rows of the text screen
     std::vector<Frame> loading_frames;            // text mode, after the answer
     Frame shot;
+    Frame cursor_shown, cursor_hidden;  // at the question
     bool timer_reprogrammed = false;
     bool timer_hooked = false;
     uint64_t sound_bytes = 0;
@@ -125,10 +131,32 @@ class FinaleRun : public testing::Test {
     std::unique_ptr<Finale> finale = std::make_unique<Finale>(machine);
 };
 
-TEST_F(FinaleRun, AsksTheQuestionOnTheTextScreen) {
+TEST_F(FinaleRun, AsksTheQuestionOnTheTextScreenWithTheCursorBlinkingBehindIt) {
     run("0.5:n,2:esc");
     EXPECT_EQ(watch.text_before_answer,
               (std::vector<std::string>{"Is your computer fast enough", "to handle a music?"}));
+    // Behind "music? ": row 1, column 19, on lines 13 and 14 of the cell.
+    const std::array<uint8_t, 3> grey = {170, 170, 170};
+    EXPECT_EQ(vga_testing::lines_filled_with(watch.cursor_shown, 19, 1, grey),
+              (std::vector<int>{13, 14}));
+    EXPECT_EQ(vga_testing::lines_filled_with(watch.cursor_hidden, 19, 1, grey), std::vector<int>{});
+}
+
+// Ctrl-C at the question ends the program through DOS before it has changed anything: "^C"
+// behind the question, nothing loaded, the machine as it was.
+TEST_F(FinaleRun, CtrlCAtTheQuestionEndsTheProgramThroughDos) {
+    run("0.3:ctrl+c");
+    EXPECT_EQ(machine.dos().exit_type(), Dos::ExitType::CTRL_C);
+    EXPECT_LT(machine.now(), seconds_to_ticks(0.31));
+    std::string row_1;
+    for (int column = 0; column < 22; ++column)
+        row_1 += char(machine.vga().text_character(column, 1));
+    EXPECT_EQ(row_1, "to handle a music? ^C ");
+    EXPECT_EQ(machine.vga().crtc(0x0E) << 8 | machine.vga().crtc(0x0F), 2 * 80);
+    EXPECT_TRUE(std::all_of(finale->player_tables.begin(), finale->player_tables.end(),
+                            [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(machine.bios().buffered_keys(), 0u);
+    expect_machine_put_back();
 }
 
 struct AnswerCase {

@@ -14,6 +14,8 @@ const char* exit_name(RunExit exit) {
     switch (exit) {
         case RunExit::TERMINATED:
             return "terminated";
+        case RunExit::CTRL_C:
+            return "ctrl_c";
         case RunExit::TIMEOUT:
             return "timeout";
         case RunExit::CLOSED:

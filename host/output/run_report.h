@@ -12,7 +12,14 @@
 
 namespace retrace {
 
-enum class RunExit { TERMINATED, TIMEOUT, CLOSED, ERROR };
+// How a run ended: through DOS (terminated by the program, or by DOS on a Ctrl-C typed at a
+// console call), stopped by the time limit or the user, or with an error.
+enum class RunExit { TERMINATED, CTRL_C, TIMEOUT, CLOSED, ERROR };
+
+// The program ended through DOS, one way or the other.
+constexpr bool ended_through_dos(RunExit exit) {
+    return exit == RunExit::TERMINATED || exit == RunExit::CTRL_C;
+}
 
 struct RunReport {
     std::string program;

@@ -1,6 +1,7 @@
 #include "host/run/key_script.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "host/run/time_text.h"
@@ -9,12 +10,21 @@
 namespace retrace {
 namespace {
 
-// The key part of an entry ends at the next comma, except that a lone comma is itself a key
-// ("1:,,2:a" types a comma at 1 s).
+// The keys a script holds down for its modifiers, in the order they go down.
+struct ModifierKey {
+    uint8_t bit;
+    uint8_t scan_code;
+};
+constexpr std::array<ModifierKey, 3> MODIFIER_KEYS{
+    {{MODIFIER_CTRL, SCAN_CTRL}, {MODIFIER_ALT, SCAN_ALT}, {MODIFIER_SHIFT, SCAN_LEFT_SHIFT}}};
+
+// The key part of an entry ends at the next comma, except that a comma alone or after a
+// modifier's '+' is itself a key ("1:,,2:a" types a comma at 1 s, "1:ctrl+,,2:a" Ctrl+comma).
 size_t key_length(std::string_view rest) {
     if (rest.size() == 1 || (rest.size() > 1 && rest[1] == ',')) return 1;
     const size_t comma = rest.find(',');
-    return comma == std::string_view::npos ? rest.size() : comma;
+    if (comma == std::string_view::npos) return rest.size();
+    return comma > 0 && rest[comma - 1] == '+' ? comma + 1 : comma;
 }
 
 ScriptedKey parse_entry(std::string_view entry, std::string_view time_text,
@@ -27,7 +37,8 @@ ScriptedKey parse_entry(std::string_view entry, std::string_view time_text,
     const auto key = key_for_name(key_name);
     if (!key) {
         throw UsageError("--keys: '" + std::string(key_name) + "' in '" + std::string(entry) +
-                         "' is not a key");
+                         "' is not a key: name one printable character or " + named_keys() +
+                         " (any case), after any of ctrl+, shift+, alt+");
     }
     return {*when, *key};
 }
@@ -79,24 +90,32 @@ std::vector<TimedScanCode> scan_codes_for(std::span<const ScriptedKey> keys) {
     });
 
     std::vector<TimedScanCode> codes;
-    int shifted_keys_held = 0;
-    bool shift_down = false;
+    std::array<int, MODIFIER_KEYS.size()> keys_needing{};  // held script keys that need each
+    uint8_t down = 0;                                      // modifiers held down now
     for (const Edge& edge : edges) {
         if (edge.press) {
-            if (edge.key.shift != shift_down) {
-                codes.push_back({edge.when, edge.key.shift
-                                                ? SCAN_LEFT_SHIFT
-                                                : uint8_t(SCAN_LEFT_SHIFT | SCAN_RELEASE)});
-                shift_down = edge.key.shift;
+            for (const ModifierKey& modifier : MODIFIER_KEYS) {
+                const bool needed = edge.key.modifiers & modifier.bit;
+                if (needed != bool(down & modifier.bit)) {
+                    codes.push_back({edge.when, needed
+                                                    ? modifier.scan_code
+                                                    : uint8_t(modifier.scan_code | SCAN_RELEASE)});
+                    down ^= modifier.bit;
+                }
             }
             codes.push_back({edge.when, edge.key.scan_code});
-            if (edge.key.shift) ++shifted_keys_held;
+            for (size_t i = 0; i < MODIFIER_KEYS.size(); ++i) {
+                if (edge.key.modifiers & MODIFIER_KEYS[i].bit) ++keys_needing[i];
+            }
         } else {
             codes.push_back({edge.when, uint8_t(edge.key.scan_code | SCAN_RELEASE)});
-            if (edge.key.shift) --shifted_keys_held;
-            if (shift_down && shifted_keys_held == 0) {
-                codes.push_back({edge.when, uint8_t(SCAN_LEFT_SHIFT | SCAN_RELEASE)});
-                shift_down = false;
+            for (size_t i = MODIFIER_KEYS.size(); i-- > 0;) {
+                const ModifierKey& modifier = MODIFIER_KEYS[i];
+                if (edge.key.modifiers & modifier.bit) --keys_needing[i];
+                if ((down & modifier.bit) && keys_needing[i] == 0) {
+                    codes.push_back({edge.when, uint8_t(modifier.scan_code | SCAN_RELEASE)});
+                    down &= ~modifier.bit;
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
-// The `--keys` script: "0.5:y,31:esc" types y at 0.5 s and Esc at 31 s of virtual time. Each key
-// is pressed at its time and released KEY_HOLD later; characters that need Shift on a US
-// keyboard are typed with Shift held.
+// The `--keys` script: "0.5:y,31:esc,40:ctrl+c" types y at 0.5 s, Esc at 31 s and Ctrl+C at
+// 40 s of virtual time. Each key is pressed at its time and released KEY_HOLD later, with the
+// modifiers its entry names held around it; characters that need Shift on a US keyboard are
+// typed with Shift held.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +31,10 @@ struct TimedScanCode {
 // Parses one script. Throws UsageError naming the first bad entry.
 std::vector<ScriptedKey> parse_key_script(std::string_view script);
 
-// The scan codes that type the keys, in time order. Shift goes down before a shifted key and up
-// after it; a key that must be typed unshifted while a shifted one is still held lifts Shift
-// first, so that every key types the character its script entry names.
+// The scan codes that type the keys, in time order. A modifier (Ctrl, Alt, Shift) goes down
+// before a key that needs it and up after the last held key that needs it; a key typed without
+// a modifier while a key that needs it is still held lifts that modifier first, so that every
+// key types what its script entry names.
 std::vector<TimedScanCode> scan_codes_for(std::span<const ScriptedKey> keys);
 
 void type_scan_codes(KeyboardController& keyboard, std::span<const TimedScanCode> codes);

@@ -9,7 +9,8 @@ RunEnd run_until_end(const ProgramInfo& program, Machine& machine) {
         program.run(machine);
         return {RunExit::ERROR, "the program returned without terminating through DOS"};
     } catch (const ProgramTerminated&) {
-        return {RunExit::TERMINATED, {}};
+        const bool ctrl_c = machine.dos().exit_type() == Dos::ExitType::CTRL_C;
+        return {ctrl_c ? RunExit::CTRL_C : RunExit::TERMINATED, {}};
     } catch (const RunStopped& stop) {
         return {stop.reason == RunStopped::Reason::TIMEOUT ? RunExit::TIMEOUT : RunExit::CLOSED,
                 {}};
@@ -27,8 +28,8 @@ SequenceEnd run_in_turn(Machine& machine, std::span<const ProgramInfo> programs,
         machine.start_program(program.dos_name, program_file);
         const RunEnd ran = run_until_end(program, machine);
         end.programs.push_back(audit_program(program.name, ran.exit, machine));
-        if (ran.exit != RunExit::TERMINATED) {
-            end.exit = ran.exit;
+        end.exit = ran.exit;
+        if (!ended_through_dos(ran.exit)) {
             // Among several programs, the error line names the one that failed.
             end.message =
                 programs.size() > 1 ? std::string(program.name) + ": " + ran.message : ran.message;

@@ -21,7 +21,7 @@ RunEnd run_until_end(const ProgramInfo& program, Machine& machine);
 
 // How programs run in turn ended: an entry for each program that started (how it ended, and
 // the machine audited right after), and the end of the whole run, which is that of the first
-// program that did not terminate through DOS.
+// program that did not end through DOS, or else of the last.
 struct SequenceEnd {
     RunExit exit = RunExit::TERMINATED;
     std::string message;  // for a run-time error
@@ -29,7 +29,7 @@ struct SequenceEnd {
 };
 
 // Starts each program on `machine` in turn (Machine::start_program, with `program_file` as its
-// own file) and runs it until it ends; stops at the first that does not terminate through DOS.
+// own file) and runs it until it ends; stops at the first that does not end through DOS.
 // Nothing of the machine is reset between programs.
 SequenceEnd run_in_turn(Machine& machine, std::span<const ProgramInfo> programs,
                         std::span<const uint8_t> program_file);

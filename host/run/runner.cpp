@@ -17,6 +17,7 @@ namespace {
 int exit_status(RunExit exit) {
     switch (exit) {
         case RunExit::TERMINATED:
+        case RunExit::CTRL_C:
         case RunExit::CLOSED:
             return EXIT_STATUS_OK;
         case RunExit::TIMEOUT:

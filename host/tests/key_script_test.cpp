@@ -13,6 +13,10 @@ namespace {
 
 constexpr uint8_t SHIFT = SCAN_LEFT_SHIFT;
 constexpr uint8_t SHIFT_UP = SCAN_LEFT_SHIFT | SCAN_RELEASE;
+constexpr uint8_t CTRL = SCAN_CTRL;
+constexpr uint8_t CTRL_UP = SCAN_CTRL | SCAN_RELEASE;
+constexpr uint8_t ALT = SCAN_ALT;
+constexpr uint8_t ALT_UP = SCAN_ALT | SCAN_RELEASE;
 
 std::vector<uint8_t> codes_of(std::string_view script) {
     std::vector<uint8_t> codes;
@@ -40,6 +44,17 @@ TEST(KeyScript, ParsesEntries) {
         {"1:,", {0x33, 0xB3}},
         {"1:,,2:a", {0x33, 0xB3, 0x1E, 0x9E}},
         {"2:a,1:b", {0x30, 0xB0, 0x1E, 0x9E}},  // typed in time order
+        // Names in any case; modifiers held around the key.
+        {"1:Space", {0x39, 0xB9}},
+        {"1:F1", {0x3B, 0xBB}},
+        {"1:ESC", {0x01, 0x81}},
+        {"1:ctrl+c", {CTRL, 0x2E, 0xAE, CTRL_UP}},
+        {"1:Ctrl+C", {CTRL, SHIFT, 0x2E, 0xAE, SHIFT_UP, CTRL_UP}},
+        {"1:alt+shift+F1", {ALT, SHIFT, 0x3B, 0xBB, SHIFT_UP, ALT_UP}},
+        {"1:shift+a", {SHIFT, 0x1E, 0x9E, SHIFT_UP}},
+        {"1:ctrl++", {CTRL, SHIFT, 0x0D, 0x8D, SHIFT_UP, CTRL_UP}},
+        {"1:ctrl+,,2:a", {CTRL, 0x33, 0xB3, CTRL_UP, 0x1E, 0x9E}},
+        {"1:+,2:a", {SHIFT, 0x0D, 0x8D, SHIFT_UP, 0x1E, 0x9E}},
     };
     for (const Case& c : cases) EXPECT_EQ(codes_of(c.script), c.codes) << c.script;
 }
@@ -110,6 +125,9 @@ TEST(KeyScript, OverlappingKeysEachGetTheirOwnShiftState) {
     EXPECT_EQ(codes_of("1:A,1.01:C"),
               (std::vector<uint8_t>{SHIFT, 0x1E, 0x2E, 0x9E, 0xAE, SHIFT_UP}));
     EXPECT_EQ(codes_of("1:a,1:B"), (std::vector<uint8_t>{0x1E, SHIFT, 0x30, 0x9E, 0xB0, SHIFT_UP}));
+    // Likewise Ctrl: a typed while Ctrl+C is held is a plain a.
+    EXPECT_EQ(codes_of("1:ctrl+c,1:a"),
+              (std::vector<uint8_t>{CTRL, 0x2E, CTRL_UP, 0x1E, 0xAE, 0x9E}));
 }
 
 TEST(KeyScript, RejectsMalformedScripts) {
@@ -127,7 +145,13 @@ TEST(KeyScript, RejectsMalformedScripts) {
         {"x:y", "'x' in 'x:y' is not a time"},
         {"-1:y", "'-1' in '-1:y' is not a time"},
         {"1:yy", "'yy' in '1:yy' is not a key"},
-        {"1:F1", "'F1' in '1:F1' is not a key"},
+        // The message names every key a script can type.
+        {"1:F13",
+         "'F13' in '1:F13' is not a key: name one printable character or space, enter, esc, "
+         "tab, backspace, up, down, left, right, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, "
+         "f12 (any case), after any of ctrl+, shift+, alt+"},
+        {"1:ctrl+", "'ctrl+' in '1:ctrl+' is not a key"},
+        {"1:ctrl+yy", "'ctrl+yy' in '1:ctrl+yy' is not a key"},
         {"1:\xe9", "is not a key"},
     };
     for (const Case& c : cases) {

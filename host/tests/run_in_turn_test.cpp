@@ -94,6 +94,27 @@ TEST(RunInTurn, TheNextProgramFindsTheMachineAsLeftButTheKeysTypedAheadTaken) {
     EXPECT_EQ(second.exit, RunExit::TERMINATED);
 }
 
+// Reads one key through DOS, then terminates.
+void ask(Machine& machine) {
+    machine.dos().read_char_with_echo();
+    machine.dos().terminate(0);
+}
+
+// DOS ending a program on Ctrl-C is an end through DOS like any other: the next program runs.
+TEST(RunInTurn, AProgramEndedByCtrlCAtADosCallLetsTheNextRun) {
+    found.reset();
+    const std::array<ProgramInfo, 2> programs{ProgramInfo{"asks", "ASKS.EXE", &ask},
+                                              TWO_PROGRAMS[1]};
+    Machine machine;
+    type_scan_codes(machine.keyboard(), scan_codes_for(parse_key_script("0.2:ctrl+c")));
+    const SequenceEnd end = run_in_turn(machine, programs, PROGRAM_FILE);
+    ASSERT_EQ(end.programs.size(), 2u);
+    EXPECT_EQ(end.programs[0].exit, RunExit::CTRL_C);
+    EXPECT_EQ(end.programs[1].exit, RunExit::TERMINATED);
+    EXPECT_EQ(end.exit, RunExit::TERMINATED);
+    EXPECT_TRUE(found);
+}
+
 TEST(RunInTurn, StopsAtTheFirstProgramThatDoesNotTerminateAndNamesIt) {
     found.reset();
     const std::array<ProgramInfo, 2> programs{testing::FAILS, TWO_PROGRAMS[1]};

@@ -90,6 +90,7 @@ TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
 TEST(RunReport, NamesEachExitDeviceAndVideoMode) {
     RunReport report;
     const std::pair<RunExit, const char*> exits[] = {{RunExit::TERMINATED, "\"terminated\""},
+                                                     {RunExit::CTRL_C, "\"ctrl_c\""},
                                                      {RunExit::TIMEOUT, "\"timeout\""},
                                                      {RunExit::CLOSED, "\"closed\""},
                                                      {RunExit::ERROR, "\"error\""}};

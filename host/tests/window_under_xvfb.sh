@@ -3,8 +3,8 @@
 # screenshots of the window compared with the headless shot of the same moment, and a window
 # closed mid-run as a window manager closes it. Screenshots are taken on the wall clock, so
 # each check waits for a frame that stays on screen (the zoomed picture, the title menu and the
-# question waiting for a key) and compares every pixel's centre, where the sharp-pixel stretch
-# leaves the colour exact. Exits 77 (skipped) when Xvfb is not installed.
+# question waiting for a key, its cursor blinking) and compares every pixel's centre, where the
+# sharp-pixel stretch leaves the colour exact. Exits 77 (skipped) when Xvfb is not installed.
 #   window_under_xvfb.sh ZOOMER GREETINGS FINALE CLOSE_REQUEST OUT_DIR
 set -euo pipefail
 if [ $# -ne 5 ]; then
@@ -136,10 +136,19 @@ expect_picture greetings-title "$out/greetings-headless.png"
 type_keys 1
 expect_end greetings terminated space
 
-# finale: the question on the text screen; y plays the music, Escape ends the closing picture.
-headless_shot finale 3:n 2 "$finale"
+# finale: the question on the text screen with the cursor behind it, shown (frames 128-143) and
+# hidden (144-159) in turn; y plays the music, Escape ends the closing picture.
+headless_shot finale 3:n 1.9 "$finale"
+headless_shot finale-cursor-hidden 3:n 2.15 "$finale"
 start_in_window finale "$finale"
 expect_picture finale-question "$out/finale-headless.png"
+expect_picture finale-question-cursor-hidden "$out/finale-cursor-hidden-headless.png"
 type_keys y
 expect_end finale terminated Escape
+
+# Ctrl+C typed into the window is the PC's: DOS ends finale at the question.
+start_in_window finale "$finale"
+expect_picture finale-before-ctrl-c "$out/finale-headless.png"
+type_keys ctrl+c
+expect_end finale ctrl_c
 echo "zoomer, greetings and finale showed their pictures in the window and ended cleanly"

@@ -151,6 +151,80 @@ TEST(Dos, TerminateUnwindsWithTheReturnCode) {
     Machine machine;
     EXPECT_THROW(machine.dos().terminate(7), ProgramTerminated);
     EXPECT_EQ(machine.dos().return_code(), 7);
+    EXPECT_EQ(machine.dos().exit_type(), Dos::ExitType::NORMAL);
+}
+
+// Ctrl+C as the keyboard sends it: Ctrl down, C down, C up, Ctrl up.
+void type_ctrl_c(Machine& machine, Tick when) {
+    for (const uint8_t code : {0x1D, 0x2E, 0xAE, 0x9D}) machine.keyboard().type(when, code);
+}
+
+std::string screen_row(const Machine& machine, int row, int columns) {
+    std::string text;
+    for (int column = 0; column < columns; ++column) {
+        text += static_cast<char>(machine.vga().text_character(column, row));
+    }
+    return text;
+}
+
+TEST(Dos, CtrlCAtAConsoleCallEndsTheProgramThroughVector23) {
+    struct Case {
+        const char* what;
+        void (*call)(Dos&);
+        bool typed_before_the_call;
+    };
+    const Case cases[] = {
+        {"input with echo, Ctrl-C typed while it waits",
+         [](Dos& dos) { dos.read_char_with_echo(); }, false},
+        {"output, Ctrl-C waiting in the buffer", [](Dos& dos) { dos.print_string("ab$"); }, true},
+    };
+    for (const Case& c : cases) {
+        Machine machine;
+        type_ctrl_c(machine, MASTER_HZ / 2);
+        if (c.typed_before_the_call) machine.advance_to(MASTER_HZ);
+        EXPECT_THROW(c.call(machine.dos()), ProgramTerminated) << c.what;
+        EXPECT_EQ(machine.dos().exit_type(), Dos::ExitType::CTRL_C) << c.what;
+        EXPECT_EQ(machine.dos().return_code(), 0) << c.what;
+        EXPECT_EQ(screen_row(machine, 0, 4), "^C  ") << c.what;
+        EXPECT_EQ(machine.bios().buffered_keys(), 0u) << c.what;  // the Ctrl-C was taken
+        EXPECT_TRUE(machine.interrupt_flag()) << c.what;
+        // The cursor waits at the start of the next line, as DOS leaves it after "^C".
+        EXPECT_EQ(machine.vga().crtc(0x0E) << 8 | machine.vga().crtc(0x0F), 80) << c.what;
+    }
+}
+
+TEST(Dos, FileCallsLeaveCtrlCInTheBufferAsWithBreakOff) {
+    Machine machine{with_program_file()};
+    type_ctrl_c(machine, 1);
+    machine.advance_to(MASTER_HZ);
+    Dos& dos = machine.dos();
+    const auto handle = static_cast<uint16_t>(dos.open_file("FINALE.EXE", 0).value);
+    std::array<uint8_t, 4> buffer{};
+    EXPECT_EQ(dos.read_file(handle, buffer.data(), 4).value, 4u);
+    EXPECT_FALSE(dos.close_file(handle).carry);
+    EXPECT_EQ(machine.bios().buffered_characters(), "\x03");
+    EXPECT_EQ(dos.exit_type(), Dos::ExitType::NORMAL);
+}
+
+TEST(Dos, AVector23HandlerThatReturnsLetsTheCallStartAgain) {
+    struct Counter {
+        int breaks = 0;
+        void handler() { ++breaks; }
+    } counter;
+    Machine machine;
+    machine.set_vector(Dos::CTRL_C_VECTOR, InterruptHandler::of<&Counter::handler>(&counter));
+    type_ctrl_c(machine, MASTER_HZ / 2);
+    machine.keyboard().type(MASTER_HZ, 0x15);  // 'y'
+    EXPECT_EQ(machine.dos().read_char_with_echo(), 'y');
+    EXPECT_EQ(counter.breaks, 1);
+    EXPECT_EQ(screen_row(machine, 1, 2), "y ");
+
+    type_ctrl_c(machine, 2 * MASTER_HZ);
+    machine.advance_to(3 * MASTER_HZ);
+    machine.dos().print_string("ok$");
+    EXPECT_EQ(counter.breaks, 2);
+    EXPECT_EQ(screen_row(machine, 1, 4), "y^C ");
+    EXPECT_EQ(screen_row(machine, 2, 3), "ok ");
 }
 
 }  // namespace

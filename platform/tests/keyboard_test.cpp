@@ -14,10 +14,11 @@ constexpr Tick MS = MASTER_HZ / 1000;
 // Types a printable character as a person would: Shift around it where needed.
 void type_character(Machine& machine, Tick when, char c) {
     const KeyStroke key = *key_for_character(c);
-    if (key.shift) machine.keyboard().type(when, SCAN_LEFT_SHIFT);
+    if (key.modifiers & MODIFIER_SHIFT) machine.keyboard().type(when, SCAN_LEFT_SHIFT);
     machine.keyboard().type(when, key.scan_code);
     machine.keyboard().type(when + 50 * MS, key.scan_code | SCAN_RELEASE);
-    if (key.shift) machine.keyboard().type(when + 50 * MS, SCAN_LEFT_SHIFT | SCAN_RELEASE);
+    if (key.modifiers & MODIFIER_SHIFT)
+        machine.keyboard().type(when + 50 * MS, SCAN_LEFT_SHIFT | SCAN_RELEASE);
 }
 
 struct ScanCodeCollector {
@@ -95,6 +96,44 @@ TEST(Keyboard, KeyWithoutCharacterIsBufferedButNotReportedAsText) {
     EXPECT_EQ(machine.bios().buffered_keys(), 1u);
     EXPECT_EQ(machine.bios().buffered_characters(), "");
     EXPECT_EQ(machine.bios().read_key(), 0x3B00);
+}
+
+TEST(Keyboard, BiosBuffersTheKeyWordOfKeysTypedWithCtrlAltOrShift) {
+    struct Case {
+        const char* what;
+        uint8_t modifier;  // make code of the modifier held, or 0
+        uint8_t key;
+        int word;  // the key word buffered; -1 for none
+    };
+    const Case cases[] = {
+        {"Ctrl+C", SCAN_CTRL, 0x2E, 0x2E03},
+        {"Ctrl+A", SCAN_CTRL, 0x1E, 0x1E01},
+        {"Ctrl+Z", SCAN_CTRL, 0x2C, 0x2C1A},
+        {"Ctrl+Enter", SCAN_CTRL, 0x1C, 0x1C0A},
+        {"Ctrl+[", SCAN_CTRL, 0x1A, 0x1A1B},
+        {"Ctrl+F1", SCAN_CTRL, 0x3B, 0x5E00},
+        {"Ctrl+1", SCAN_CTRL, 0x02, -1},
+        {"Alt+X", SCAN_ALT, 0x2D, 0x2D00},
+        {"Alt+1", SCAN_ALT, 0x02, 0x7800},
+        {"Alt+=", SCAN_ALT, 0x0D, 0x8300},
+        {"Alt+F10", SCAN_ALT, 0x44, 0x7100},
+        {"Alt+Space", SCAN_ALT, 0x39, -1},
+        {"Shift+F1", SCAN_RIGHT_SHIFT, 0x3B, 0x5400},
+        {"Shift+a", SCAN_RIGHT_SHIFT, 0x1E, 0x1E41},
+    };
+    for (const Case& c : cases) {
+        Machine machine;
+        if (c.modifier) machine.keyboard().type(10 * MS, c.modifier);
+        machine.keyboard().type(20 * MS, c.key);
+        machine.keyboard().type(30 * MS, c.key | SCAN_RELEASE);
+        if (c.modifier) machine.keyboard().type(40 * MS, c.modifier | SCAN_RELEASE);
+        machine.advance_to(100 * MS);
+        if (c.word < 0) {
+            EXPECT_EQ(machine.bios().buffered_keys(), 0u) << c.what;
+        } else {
+            EXPECT_EQ(machine.bios().peek_key(), uint16_t(c.word)) << c.what;
+        }
+    }
 }
 
 }  // namespace

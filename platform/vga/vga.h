@@ -76,8 +76,12 @@ class Vga final : public PortDevice {
     // address as the frame's top took it (a change shows from the next frame) and the colours
     // the DAC gave each line: a DAC write made while the frame is on display takes effect from
     // the scan line the beam was on, one made after the last displayed line from the next
-    // frame's first line.
+    // frame's first line. Text shows the cursor, blinking, as the CRTC's cursor registers give
+    // it.
     void scan_out(Frame& frame) const;
+    // The frame the beam is in at tick t, counted from power-on (the first is 0) across mode
+    // sets and timing changes: the count the cursor blinks by (16 frames shown, 16 hidden).
+    uint64_t frame_count(Tick t) const { return frames_before_epoch_ + frame_at(t); }
 
     // State for tests and the machine audit.
     uint8_t sequencer(uint8_t index) const { return sequencer_[index & 7]; }
@@ -150,8 +154,9 @@ class Vga final : public PortDevice {
     std::vector<DacWrite> dac_writes_;
     // The DAC writes of the frame before the kept one, when it was the one just before.
     std::vector<DacWrite> earlier_dac_writes_;
-    Tick timing_epoch_ = 0;  // the beam was at the top-left of the frame at this tick
-    CrtcTiming timing_;      // follows the registers; recomputed by timing_changed()
+    Tick timing_epoch_ = 0;             // the beam was at the top-left of the frame at this tick
+    uint64_t frames_before_epoch_ = 0;  // frames begun before the timing epoch
+    CrtcTiming timing_;                 // follows the registers; recomputed by timing_changed()
 };
 
 }  // namespace retrace

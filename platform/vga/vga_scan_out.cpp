@@ -10,6 +10,13 @@ namespace {
 
 constexpr uint8_t CRTC_DISPLAY_END = 0x01;
 constexpr uint8_t CRTC_MAX_SCAN_LINE = 0x09;
+constexpr uint8_t CRTC_CURSOR_START = 0x0A;
+constexpr uint8_t CRTC_CURSOR_END = 0x0B;
+constexpr uint8_t CRTC_CURSOR_LOCATION_HIGH = 0x0E;
+constexpr uint8_t CRTC_CURSOR_LOCATION_LOW = 0x0F;
+constexpr uint8_t CURSOR_DISABLE = 0x20;
+constexpr uint8_t CURSOR_SCAN_LINE = 0x1F;
+constexpr uint64_t CURSOR_BLINK_FRAMES = 16;  // shown for 16 frames, then hidden for 16
 constexpr uint8_t CRTC_OFFSET = 0x13;
 constexpr uint8_t CRTC_UNDERLINE_LOCATION = 0x14;
 constexpr uint8_t UNDERLINE_DOUBLEWORD = 0x40;
@@ -131,6 +138,8 @@ std::array<std::array<uint8_t, 3>, 16> Vga::text_colours(
 
 // Text: character in plane 0, attribute in plane 1, glyphs in plane 2; foreground from the
 // attribute's low nibble, background from its high nibble, each through the palette registers.
+// The cursor fills its cell's scan lines from the cursor start to the cursor end register (none
+// when the start lies below the end) with the cell's foreground, in every other 16 frames.
 void Vga::scan_out_text(Frame& frame) const {
     std::array<ScanRow, CrtcTiming::MAX_LINES> rows;
     const int height = collect_rows(timing_, crtc_[CRTC_MAX_SCAN_LINE], false, rows);
@@ -145,6 +154,12 @@ void Vga::scan_out_text(Frame& frame) const {
     size_t next_write = 0;
     const uint8_t background_mask = (mode_control & MODE_BLINK) ? 0x07 : 0x0F;
     const bool line_graphics = mode_control & MODE_LINE_GRAPHICS;
+    const bool cursor_shown = !(crtc_[CRTC_CURSOR_START] & CURSOR_DISABLE) &&
+                              (frame_count(scheduler_.now()) / CURSOR_BLINK_FRAMES) % 2 == 0;
+    const uint8_t cursor_start = crtc_[CRTC_CURSOR_START] & CURSOR_SCAN_LINE;
+    const uint8_t cursor_end = crtc_[CRTC_CURSOR_END] & CURSOR_SCAN_LINE;
+    const auto cursor_cell = static_cast<uint16_t>(crtc_[CRTC_CURSOR_LOCATION_HIGH] << 8 |
+                                                   crtc_[CRTC_CURSOR_LOCATION_LOW]);
 
     const uint32_t row_stride = crtc_[CRTC_OFFSET] * 2u;
     uint8_t* out = frame.rgb.data();
@@ -156,12 +171,15 @@ void Vga::scan_out_text(Frame& frame) const {
         }
         const uint32_t row_start = top.start_address + rows[y].memory_row * row_stride;
         const uint8_t row_scan = rows[y].row_scan;
+        const bool cursor_line = cursor_shown && row_scan >= cursor_start && row_scan <= cursor_end;
         for (int column = 0; column < columns; ++column) {
             const uint16_t cell = static_cast<uint16_t>(row_start + column);
             const uint8_t character = planes_[0][cell];
             const uint8_t attribute = planes_[1][cell];
+            const bool cursor = cursor_line && cell == cursor_cell;
             const uint8_t glyph_row =
-                row_scan < FONT_GLYPH_STRIDE
+                cursor ? 0xFF
+                : row_scan < FONT_GLYPH_STRIDE
                     ? planes_[FONT_PLANE][character * FONT_GLYPH_STRIDE + row_scan]
                     : 0;
             const uint8_t* fg = colours[attribute & 0x0F].data();
@@ -171,7 +189,8 @@ void Vga::scan_out_text(Frame& frame) const {
             }
             if (cell_width == 9) {
                 // Box-drawing characters run on into the ninth column.
-                const bool extend = line_graphics && character >= 0xC0 && character <= 0xDF;
+                const bool extend =
+                    cursor || (line_graphics && character >= 0xC0 && character <= 0xDF);
                 std::memcpy(out, extend && (glyph_row & 1) ? fg : bg, 3);
                 out += 3;
             }

@@ -11,6 +11,11 @@ constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
 }  // namespace
 
 void Vga::timing_changed() {
+    // The frame in progress ends here, and the next begins at the new epoch.
+    if (timing_.frame_dots != 0) {
+        const uint64_t dots = dots_since_epoch(scheduler_.now());
+        frames_before_epoch_ += (dots + timing_.frame_dots - 1) / timing_.frame_dots;
+    }
     timing_ = CrtcTiming::from_registers(crtc_, sequencer_[1], misc_output_);
     timing_epoch_ = scheduler_.now();
     kept_frame_ = NO_FRAME;  // frames are counted afresh from the new epoch

@@ -60,12 +60,27 @@
   // Keys the browser keeps for itself: reload, full screen, developer tools.
   const BROWSER_KEYS = new Set(["F5", "F11", "F12"]);
 
+  // Ctrl is the PC's Ctrl key, and Ctrl+C reaches the PC as its Ctrl-C; the browser keeps its
+  // other Ctrl shortcuts (reload, new tab...) and everything typed with the Meta key.
+  const PC_CTRL_KEYS = new Set(["ControlLeft", "ControlRight", "KeyC"]);
+
   const keyEvents = [];
+  const keysDown = new Set();
   function onKey(event) {
     const usage = USAGES[event.code];
-    if (usage === undefined || event.ctrlKey || event.metaKey) return;
-    keyEvents.push(event.type === "keyup" ? usage | KEY_RELEASE : usage);
-    if (!BROWSER_KEYS.has(event.code)) event.preventDefault();
+    if (usage === undefined || event.metaKey) return;
+    const release = event.type === "keyup";
+    if (release) keysDown.delete(usage);
+    else keysDown.add(usage);
+    keyEvents.push(release ? usage | KEY_RELEASE : usage);
+    const browserShortcut = event.ctrlKey && !PC_CTRL_KEYS.has(event.code);
+    if (!BROWSER_KEYS.has(event.code) && !browserShortcut) event.preventDefault();
+  }
+  // Keys held when the page loses the focus (a shortcut that opens a tab) never see their
+  // release here: let them go, so that Ctrl does not stay down on the PC.
+  function releaseKeysDown() {
+    for (const usage of keysDown) keyEvents.push(usage | KEY_RELEASE);
+    keysDown.clear();
   }
 
   // {context, next, queued}: next is the frame where the queue ends, queued all frames queued.
@@ -155,6 +170,7 @@
     openAudio();
     addEventListener("keydown", onKey);
     addEventListener("keyup", onKey);
+    addEventListener("blur", releaseKeysDown);
     canvas.focus();
     Module.callMain(hostArguments());
   }

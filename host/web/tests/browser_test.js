@@ -142,6 +142,21 @@ async function main() {
       console.log(`a key typed into the page ended zoomer at ${typed.report.virtual_seconds} s`);
     }
 
+    // Ctrl+C typed into the page is the PC's Ctrl-C: DOS ends finale at its question.
+    await page.goto(`${base}/?program=finale&max-seconds=30&autostart=1`);
+    await page.waitForFunction(() => document.body.dataset.state === "running");
+    await page.waitForTimeout(500);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("c");
+    await page.keyboard.up("Control");
+    await page.waitForFunction(() => document.body.dataset.state !== "running", null, { timeout: 20000 });
+    const broken = await page.evaluate(() => window.retraceResult);
+    if (!broken.report || broken.report.exit !== "ctrl_c") {
+      failures.push(`Ctrl+C typed into the page did not end finale: ${JSON.stringify(broken)}`);
+    } else {
+      console.log(`Ctrl+C typed into the page ended finale at ${broken.report.virtual_seconds} s`);
+    }
+
     // A page that cannot run says why, in one line.
     await runPage(page, base, "program=nosuch");
     const [state, line] = await page.evaluate(

@@ -44,6 +44,11 @@ std::vector<Rgb> row_colours(const Vga& vga) {
     return colours;
 }
 
+// The text cursor sits in the first column after a mode set; these tests look at that column.
+void hide_cursor(Vga& vga) {
+    write_indexed(vga, CRTC, 0x0A, 0x20);
+}
+
 constexpr Rgb BLACK_8 = {0, 0, 0};
 constexpr Rgb RED_8 = {255, 0, 0};
 
@@ -65,6 +70,7 @@ TEST(VgaFrameTop, DacWriteShowsFromTheBeamLineOn) {
         Machine machine;
         Vga& vga = machine.vga();
         vga.set_mode(c.mode);
+        hide_cursor(vga);
         write_dac_entry(vga, 0, {0, 0, 0});  // before the frame: text mode's 0 is black too
         machine.advance_to(tick_of_line(vga, 1, c.line));
         write_dac_entry(vga, 0, {63, 0, 0});
@@ -84,6 +90,7 @@ TEST(VgaFrameTop, RedThenBlackDrawsABandForEachPair) {
     Machine machine;
     Vga& vga = machine.vga();
     vga.set_mode(0x03);
+    hide_cursor(vga);
     const std::array<std::pair<uint32_t, uint32_t>, 3> bands = {{{40, 42}, {200, 203}, {398, 440}}};
     for (const auto& [red, black] : bands) {
         machine.advance_to(tick_of_line(vga, 1, red));

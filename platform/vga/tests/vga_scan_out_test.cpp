@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/vga/tests/vga_test_support.h"
 
@@ -147,6 +148,83 @@ TEST(VgaScanOut, TextCellsAreDrawnWithTheFontThroughThePaletteAndTheDac) {
         }
         EXPECT_EQ(wrong, 0) << c.what;
     }
+}
+
+// The tick at which frame `frame` (counted from the mode set at tick 0) enters its retrace.
+Tick retrace_of_frame(const Vga& vga, int frame) {
+    Tick t = vga.next_vertical_retrace(0);
+    for (int i = 0; i < frame; ++i) t = vga.next_vertical_retrace(t + 1);
+    return t;
+}
+
+TEST(VgaScanOut, TextShowsTheCursorAtTheBiosPositionInTheShapeOfItsRegistersBlinking) {
+    const std::array<uint8_t, 3> grey = {170, 170, 170}, red = {170, 0, 0};
+    struct Case {
+        const char* what;
+        RegisterWrites cursor_registers;  // written after the BIOS has printed "ab"
+        int frame;
+        int column, row;
+        std::array<uint8_t, 3> colour;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {"the BIOS's cursor behind the text", {}, 0, 2, 0, grey, {13, 14}},
+        {"still shown in the 16th frame", {}, 15, 2, 0, grey, {13, 14}},
+        {"hidden for the next 16", {}, 16, 2, 0, grey, {}},
+        {"hidden up to the 32nd", {}, 31, 2, 0, grey, {}},
+        {"shown again", {}, 32, 2, 0, grey, {13, 14}},
+        {"a block from lines 0 to 15",
+         {{0x0A, 0x00}, {0x0B, 0x0F}},
+         0,
+         2,
+         0,
+         grey,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"lines 3 to 5 in the cell's foreground",
+         {{0x0A, 0x03}, {0x0B, 0x05}, {0x0F, 0x01}},
+         0,
+         1,
+         0,
+         red,
+         {3, 4, 5}},
+        {"the disable bit", {{0x0A, 0x2D}}, 0, 2, 0, grey, {}},
+        {"a start below the end", {{0x0A, 0x0E}, {0x0B, 0x0D}}, 0, 2, 0, grey, {}},
+        {"a location set by hand: row 3, column 5",
+         {{0x0E, 0x00}, {0x0F, 245}},
+         0,
+         5,
+         3,
+         grey,
+         {13, 14}},
+    };
+    for (const Case& c : cases) {
+        Machine machine;
+        machine.bios().teletype('a');
+        machine.bios().teletype('b');
+        Vga& vga = machine.vga();
+        vga.write_text_cell(1, 0, 'b', 0x04);  // red on black
+        for (const auto& [index, value] : c.cursor_registers)
+            write_indexed(vga, CRTC, index, value);
+        machine.advance_to(retrace_of_frame(vga, c.frame));
+        Frame frame;
+        vga.scan_out(frame);
+        EXPECT_EQ(lines_filled_with(frame, c.column, c.row, c.colour), c.lines) << c.what;
+        // Nowhere else: the cell beside it shows only the glyph's lines of a blank.
+        EXPECT_EQ(lines_filled_with(frame, c.column + 1, c.row, c.colour), std::vector<int>{})
+            << c.what;
+    }
+}
+
+TEST(VgaScanOut, TheBlinkCountsFramesOnAcrossModeSets) {
+    Machine machine;
+    Vga& vga = machine.vga();
+    machine.advance_to(retrace_of_frame(vga, 20));
+    EXPECT_EQ(vga.frame_count(machine.now()), 20u);
+    // Frame 20 ends at the mode set, two more pass in mode 0x13, then text comes back.
+    vga.set_mode(0x13);
+    machine.advance_to(vga.next_vertical_retrace(vga.next_vertical_retrace(machine.now()) + 1));
+    vga.set_mode(0x03);
+    EXPECT_EQ(vga.frame_count(machine.now()), 23u);
 }
 
 TEST(VgaScanOut, ChangingDacEntry0RecoloursTheTextBackground) {

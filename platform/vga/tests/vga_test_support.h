@@ -2,6 +2,8 @@
 // loading that lets a test read back which entry each pixel of a frame came from.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -86,6 +88,22 @@ inline Tick tick_of_dot(uint64_t dots, uint64_t dot_hz) {
 inline void run_to_next_frame(Machine& machine) {
     const Vga& vga = machine.vga();
     machine.advance_to(vga.next_vertical_retrace(vga.next_vertical_retrace(machine.now()) + 1));
+}
+
+// The lines of text cell (column, row) of a 720x400 frame that `colour` fills across all nine
+// columns: the cursor's lines, as no glyph but those of line graphics fills the ninth column.
+inline std::vector<int> lines_filled_with(const Frame& frame, int column, int row,
+                                          const std::array<uint8_t, 3>& colour) {
+    std::vector<int> lines;
+    for (int y = 0; y < 16; ++y) {
+        int filled = 0;
+        for (int x = 0; x < 9; ++x) {
+            const uint8_t* rgb = &frame.rgb[((row * 16 + y) * 720 + column * 9 + x) * 3];
+            filled += std::equal(colour.begin(), colour.end(), rgb);
+        }
+        if (filled == 9) lines.push_back(y);
+    }
+    return lines;
 }
 
 }  // namespace retrace::vga_testing
