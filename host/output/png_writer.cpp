@@ -32,7 +32,7 @@ void set_monitor_aspect(png_structp png, png_infop info, int width, int height) 
 
 }  // namespace
 
-void write_png(const std::string& path, const Frame& frame) {
+void write_png(const std::string& path, const Frame& frame, PixelShape shape) {
     if (frame.width <= 0 || frame.height <= 0 ||
         frame.rgb.size() != static_cast<size_t>(frame.width) * frame.height * 3) {
         throw std::runtime_error("cannot write '" + path + "': no picture");
@@ -56,7 +56,7 @@ void write_png(const std::string& path, const Frame& frame) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                  static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    set_monitor_aspect(png, info, frame.width, frame.height);
+    if (shape == PixelShape::MONITOR_4_3) set_monitor_aspect(png, info, frame.width, frame.height);
     png_write_info(png, info);
     const size_t stride = static_cast<size_t>(frame.width) * 3;
     for (int row = 0; row < frame.height; ++row) {
