@@ -4,17 +4,17 @@ set(CPACK_PACKAGE_NAME retrace)
 set(CPACK_PACKAGE_VENDOR "The Retrace developers")
 set(CPACK_PACKAGE_CONTACT "The Retrace developers <retrace@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three-part VGA demo in the style of 1993")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[three-part VGA demo in the style of 1993
- Retrace is a demo in three parts (greetings, zoomer and finale) with
- tracker music, written as native programs that drive a deterministic
- virtual PC: VGA, timer, interrupt controller, keyboard, Sound Blaster and
- Covox, BIOS and DOS.
- .
- retrace-demo shows the three parts in turn in a window, or records them
- headless as pictures, sound, video and a JSON report. The package also
- holds each part as its own command, an STM module player (retrace-stmplay)
- and the LZHUF archiver that packs the last part's data (retrace-lzhuf).]=])
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The long description, after the summary line; cpack indents it and marks the empty line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Retrace is a demo in three parts (greetings, zoomer and finale) with
+tracker music, written as native programs that drive a deterministic
+virtual PC: VGA, timer, interrupt controller, keyboard, Sound Blaster and
+Covox, BIOS and DOS.
+
+retrace-demo shows the three parts in turn in a window, or records them
+headless as pictures, sound, video and a JSON report. The package also
+holds each part as its own command, an STM module player (retrace-stmplay)
+and the LZHUF archiver that packs the last part's data (retrace-lzhuf).]=])
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)  # "games" would ask for the programs in /usr/games
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

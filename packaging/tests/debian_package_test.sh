@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# debian_package_test.sh CPACK BUILD_DIR SCRATCH_DIR: packs BUILD_DIR with cpack, unpacks the .deb and
+# debian_package_test.sh CPACK BUILD_DIR BUILD_TYPE SCRATCH_DIR: packs BUILD_DIR with cpack, unpacks the .deb and
 # checks the unpacked programs, manual pages, desktop entry and declared dependencies.
 set -euo pipefail
-cpack=$1 build=$2 scratch=$3
+cpack=$1 build=$2 build_type=$3 scratch=$4
 rm -rf "$scratch" && mkdir -p "$scratch"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -14,9 +14,12 @@ dpkg-deb -x "$deb" "$root"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "package: $(basename "$deb"); Depends: $depends"
 
-# lintian when it is installed: errors fail the test (warnings are shown).
+# lintian when it is installed: errors fail the test (warnings are shown). Only a release build
+# links the programs stripped.
 if command -v lintian > /dev/null; then
-    lintian --fail-on error "$deb" || fail "lintian reports errors"
+    suppress=()
+    [ "$build_type" = Release ] || suppress=(--suppress-tags unstripped-binary-or-object)
+    lintian --fail-on error "${suppress[@]}" "$deb" || fail "lintian reports errors"
 fi
 
 commands=(demo greetings zoomer finale stmplay lzhuf)
