@@ -22,10 +22,12 @@ if command -v lintian > /dev/null; then
     lintian --fail-on error "${suppress[@]}" "$deb" || fail "lintian reports errors"
 fi
 
-commands=(demo greetings zoomer finale stmplay lzhuf)
-for name in "${commands[@]}"; do
-    program=$root/usr/bin/retrace-$name
-    [ -x "$program" ] || fail "retrace-$name is not installed"
+for name in demo greetings zoomer finale stmplay lzhuf; do
+    [ -x "$root/usr/bin/retrace-$name" ] || fail "retrace-$name is not installed"
+done
+for program in "$root"/usr/bin/*; do
+    name=$(basename "$program" | sed 's/^retrace-//')
+    [ "$(basename "$program")" = "retrace-$name" ] || fail "$(basename "$program") lacks the prefix"
     "$program" --version | grep -q . || fail "retrace-$name --version printed nothing"
     page=$(ls "$root"/usr/share/man/man?/retrace-$name.?.gz 2>/dev/null) ||
         fail "retrace-$name has no manual page"
@@ -54,18 +56,40 @@ for size in 48 256; do
         grep -q "PNG image data, $size x $size" || fail "no ${size}x${size} icon"
 done
 
-# Every library that a program needs is in a package that the .deb depends on.
-declared=" $(echo "$depends" | sed 's/([^)]*)//g; s/[,|]/ /g') "
+# A package with the web page serves it from the installed files.
+if [ -x "$root/usr/bin/retrace-web" ]; then
+    [ -f "$root/usr/share/retrace/web/index.html" ] || fail "retrace-web without the page"
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    "$root/usr/bin/retrace-web" --port "$port" > "$scratch/web.log" 2>&1 &
+    server=$!
+    served=no
+    for _ in $(seq 50); do
+        curl -sf "http://127.0.0.1:$port/index.html" -o "$scratch/index.html" && served=yes && break
+        sleep 0.1
+    done
+    kill "$server"
+    [ $served = yes ] && cmp -s "$scratch/index.html" "$root/usr/share/retrace/web/index.html" ||
+        fail "retrace-web does not serve the installed page"
+fi
+
+# Every library that a program needs is in a package that the .deb depends on: the programs'
+# NEEDED entries, found where ldd finds them, owned by the packages that dpkg -S names.
+libraries=()
 for program in "$root"/usr/bin/*; do
     file -L "$program" | grep -q ELF || continue
     for soname in $(objdump -p "$program" | awk '/NEEDED/ { print $2 }'); do
-        path=$(ldd "$program" | awk -v lib="$soname" '$1 == lib { print ($3 ? $3 : $1) }')
+        path=$(ldd "$program" | awk -v lib="$soname" '$1 == lib { print $3 }')
         [ -n "$path" ] || fail "$(basename "$program") needs $soname, which is not found"
-        owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null) ||
-            fail "no package holds $path"
-        owner=${owner%%:*}
-        [[ $declared == *" $owner "* ]] ||
-            fail "$(basename "$program") loads $path from $owner, which is not in Depends"
+        libraries+=("$path")
     done
+done
+declared=" $(echo "$depends" | sed 's/([^)]*)//g; s/[,|]/ /g') "
+mapfile -t libraries < <(printf '%s\n' "${libraries[@]}" | sort -u)
+for path in "${libraries[@]}"; do
+    # With the merged /usr, ldd may name /lib/... for a file that its package ships in /usr/lib.
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) ||
+        fail "no package holds $path"
+    owner=${owner%%:*}
+    [[ $declared == *" $owner "* ]] || fail "a program loads $path from $owner, not in Depends"
 done
 echo "the package installs, runs and declares what it loads"
