@@ -2,7 +2,7 @@
 # taken with the program started under its installed name (through a link of that name), so
 # that its usage and version lines call it so. help2man reads them back from a stand-in that
 # prints them, with the usage line spelt as it expects ("Usage:").
-# Arguments: HELP2MAN, NAME, PROGRAM, SECTION, SUMMARY, SEE_ALSO (a list of "command(n)"), OUT.
+# Arguments: HELP2MAN, NAME, SHORT_NAME (may be empty), PROGRAM, SECTION, SUMMARY, SEE_ALSO (a list of "command(n)"), OUT.
 get_filename_component(out_dir ${OUT} DIRECTORY)
 set(work ${out_dir}/${NAME}.work)
 file(REMOVE_RECURSE ${work})
@@ -15,11 +15,12 @@ foreach(option help version)
     message(FATAL_ERROR "${NAME} --${option} failed: ${status}")
   endif()
 endforeach()
-# A tool that calls itself by its own short name gets its installed one in the page.
-string(REGEX MATCH "^[^ \n]+" own_name "${version}")
-if(NOT own_name STREQUAL NAME)
+# A program whose help spells its short name (SHORT_NAME) in its usage lines gets the installed
+# name there in the page.
+if(SHORT_NAME)
   foreach(text help version)
-    string(REGEX REPLACE "(^|[\n (])${own_name} " "\\1${NAME} " ${text} "${${text}}")
+    string(REGEX REPLACE "(^|\n)( *)((usage: )?)${SHORT_NAME} " "\\1\\2\\3${NAME} " ${text}
+           "${${text}}")
   endforeach()
 endif()
 string(REGEX REPLACE "^usage:" "Usage:" help "${help}")
