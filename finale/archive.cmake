@@ -15,8 +15,8 @@ set_property(GLOBAL PROPERTY FINALE_ARCHIVE_MEMBERS ${FINALE_ARCHIVE_MEMBERS})
 # finale_append_archive(EXECUTABLE target [OUTPUT name]): makes the target `name` (default
 # finale), the file ${CMAKE_CURRENT_BINARY_DIR}/name: the linked program with its archive-base
 # cell set to its length and the packed members behind it. A change to the program or to a
-# member rebuilds it. The default one is installed, and a test checks that `lzhuf` lists its
-# four members and extracts each to the exact bytes of its asset.
+# member rebuilds it (packaging/ installs the file as it is), and a test checks that `lzhuf`
+# lists its four members and extracts each to the exact bytes of its asset.
 function(finale_append_archive)
   cmake_parse_arguments(ARG "" "EXECUTABLE;OUTPUT" "" ${ARGN})
   if(NOT ARG_OUTPUT)
@@ -31,9 +31,6 @@ function(finale_append_archive)
     COMMENT "Appending the packed archive to ${ARG_OUTPUT}"
     VERBATIM)
   add_custom_target(${ARG_OUTPUT} ALL DEPENDS ${program_file})
-  if(ARG_OUTPUT STREQUAL "finale")
-    install(PROGRAMS ${program_file} DESTINATION bin)
-  endif()
   add_test(NAME ${ARG_OUTPUT}_archive_members
     COMMAND ${CMAKE_COMMAND} -DLZHUF=$<TARGET_FILE:lzhuf> -DPROGRAM_FILE=${program_file}
             "-DMEMBERS=${FINALE_ARCHIVE_MEMBERS}" -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT}_members

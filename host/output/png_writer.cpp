@@ -22,10 +22,10 @@ struct FileCloser {
 
 // The frame's pixel density across and down, for a picture that fills a 4:3 monitor: a pixel is
 // 4 / width wide and 3 / height high, so the densities are 3 * width : 4 * height, reduced
-// (320x200 gives 6:5, pixels taller than wide; 720x400 gives 27:20); square pixels are 1:1.
-void set_pixel_aspect(png_structp png, png_infop info, int width, int height, PixelShape shape) {
-    const auto across = shape == PixelShape::SQUARE ? 1u : static_cast<uint32_t>(3 * width);
-    const auto down = shape == PixelShape::SQUARE ? 1u : static_cast<uint32_t>(4 * height);
+// (320x200 gives 6:5, pixels taller than wide; 720x400 gives 27:20).
+void set_monitor_aspect(png_structp png, png_infop info, int width, int height) {
+    const auto across = static_cast<uint32_t>(3 * width);
+    const auto down = static_cast<uint32_t>(4 * height);
     const uint32_t divisor = std::gcd(across, down);
     png_set_pHYs(png, info, across / divisor, down / divisor, PNG_RESOLUTION_UNKNOWN);
 }
@@ -56,7 +56,7 @@ void write_png(const std::string& path, const Frame& frame, PixelShape shape) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                  static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    set_pixel_aspect(png, info, frame.width, frame.height, shape);
+    if (shape == PixelShape::MONITOR_4_3) set_monitor_aspect(png, info, frame.width, frame.height);
     png_write_info(png, info);
     const size_t stride = static_cast<size_t>(frame.width) * 3;
     for (int row = 0; row < frame.height; ++row) {

@@ -1,5 +1,5 @@
 // Writes a Frame as an 8-bit RGB PNG that carries the shape of its pixels on a 4:3 monitor (a
-// pHYs chunk without a unit), so that viewers show it as the monitor did.
+// pHYs chunk without a unit), so that viewers show it as the monitor did; or with square pixels.
 #pragma once
 
 #include <string>
@@ -8,11 +8,12 @@
 
 namespace retrace {
 
-// How the picture's pixels are shaped: those of a frame fill a 4:3 monitor; a picture made on
-// the host (a frame beside the inspector's panel) has square pixels.
-enum class PixelShape { MONITOR, SQUARE };
+// The shape of a picture's pixels: a screen's frame fills a 4:3 monitor; a picture drawn for a
+// computer's display (an icon) has square ones.
+enum class PixelShape { MONITOR_4_3, SQUARE };
 
 // Throws std::runtime_error when the file cannot be written.
-void write_png(const std::string& path, const Frame& frame, PixelShape shape = PixelShape::MONITOR);
+void write_png(const std::string& path, const Frame& frame,
+               PixelShape shape = PixelShape::MONITOR_4_3);
 
 }  // namespace retrace

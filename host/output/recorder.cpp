@@ -38,7 +38,7 @@ void Recorder::write_shots_before(Tick time, const Frame& frame) {
 }
 
 void Recorder::write_picture(const std::string& path, const Frame& frame) const {
-    write_png(path, frame, inspector_ ? PixelShape::SQUARE : PixelShape::MONITOR);
+    write_png(path, frame, inspector_ ? PixelShape::SQUARE : PixelShape::MONITOR_4_3);
 }
 
 void Recorder::add_panel(Tick retrace, Frame& frame) {

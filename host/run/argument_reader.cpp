@@ -62,4 +62,10 @@ SoundHardware parse_sound_hardware(std::string_view value, bool none_allowed) {
                      (none_allowed ? ", covox or none" : " or covox"));
 }
 
+std::string invoked_name(int argc, char** argv, std::string_view own_name) {
+    const std::string_view path = argc > 0 && argv[0] ? argv[0] : "";
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    return std::string(name.empty() ? own_name : name);
+}
+
 }  // namespace retrace

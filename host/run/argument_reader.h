@@ -45,6 +45,10 @@ inline std::span<const char* const> arguments_after_program(int argc, char** arg
     return {argv + 1, argc > 1 ? static_cast<size_t>(argc - 1) : 0};
 }
 
+// The name the program was started by, as its messages call it: the last part of argv[0]
+// (`retrace-zoomer` when installed, `zoomer` in the build tree), or `own_name` without one.
+std::string invoked_name(int argc, char** argv, std::string_view own_name);
+
 std::string quoted(std::string_view text);
 // `sb`, `covox` and, where `none_allowed`, `none`.
 SoundHardware parse_sound_hardware(std::string_view value, bool none_allowed);

@@ -1,6 +1,7 @@
 #include "host/run/host_main.h"
 
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "host/run/argument_reader.h"
@@ -24,20 +25,24 @@ int host_main(const ProgramInfo& program, int argc, char** argv) {
 }
 
 int host_main(const ProgramSequence& command, int argc, char** argv) {
+    // Help, version and error lines call the program by the name it was started by.
+    const std::string name = invoked_name(argc, argv, command.name);
     HostOptions options;
     try {
         options = parse_host_options(arguments_after_program(argc, argv));
         if (options.help) {
-            std::cout << host_help(command);
+            ProgramSequence shown = command;
+            shown.name = name.c_str();
+            std::cout << host_help(shown);
             return EXIT_STATUS_OK;
         }
         if (options.version) {
-            std::cout << version_line(command.name) << '\n';
+            std::cout << version_line(name) << '\n';
             return EXIT_STATUS_OK;
         }
         check_outputs_writable(options);
     } catch (const UsageError& error) {
-        print_error_line(command.name, error.what());
+        print_error_line(name, error.what());
         return EXIT_STATUS_USAGE;
     }
 
@@ -45,7 +50,7 @@ int host_main(const ProgramSequence& command, int argc, char** argv) {
     try {
         program_file = read_own_executable();
     } catch (const std::exception& error) {
-        print_error_line(command.name, error.what());
+        print_error_line(name, error.what());
         return EXIT_STATUS_ERROR;
     }
     return run_command(command, options, program_file);

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "host/tests/host_runner.h"
 #include "host/tests/scoped_environment.h"
@@ -122,6 +125,38 @@ TEST(CommandLine, AWindowWithoutADisplaySuggestsHeadless) {
         EXPECT_EQ(testing::report_field(report, "frames"), "0") << c.why;
         std::filesystem::remove(dir / "r.json");
     }
+}
+
+// Installed, a program is started as `retrace-NAME`: its help, version and error lines use the
+// name it was started by, while its report keeps the program's own name.
+TEST(CommandLine, CallsItselfByTheNameItWasStartedBy) {
+    testing::ScratchDirectory dir;
+    const auto run_as = [](const char* argv0, std::vector<std::string> args) {
+        std::vector<char*> argv{const_cast<char*>(argv0)};
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int status =
+            host_main(testing::UNTIL_KEY, static_cast<int>(argv.size() - 1), argv.data());
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        return std::tuple(status, ::testing::internal::GetCapturedStdout(), errors);
+    };
+    const auto [help_status, help, help_errors] = run_as("/usr/bin/retrace-test", {"--help"});
+    EXPECT_EQ(help.rfind("usage: retrace-test [options]\n", 0), 0u) << help;
+    const auto [version_status, version, version_errors] = run_as("retrace-test", {"--version"});
+    EXPECT_TRUE(std::regex_match(version, std::regex("retrace-test [0-9.]+\n"))) << version;
+    const auto [usage_status, usage_out, usage_errors] = run_as("./retrace-test", {"--bogus"});
+    EXPECT_EQ(usage_status, 2);
+    EXPECT_EQ(usage_errors.rfind("retrace-test: unknown option '--bogus'", 0), 0u) << usage_errors;
+    // Without argv[0] the program uses its own name.
+    const auto [bare_status, bare_out, bare_errors] = run_as("", {"--version"});
+    EXPECT_EQ(bare_out.rfind("test ", 0), 0u) << bare_out;
+
+    const auto [run_status, run_out, run_errors] =
+        run_as("retrace-test", {"--headless", "--keys", "0.1:x", "--report", dir / "r.json"});
+    EXPECT_EQ(run_status, 0) << run_errors;
+    EXPECT_EQ(testing::report_field(testing::read_text(dir / "r.json"), "program"), "\"test\"");
 }
 
 }  // namespace

@@ -88,5 +88,14 @@ TEST(PngWriter, ReadsBackAsTheFrameWithTheMonitorsPixelShape) {
     }
 }
 
+TEST(PngWriter, APictureOfSquarePixelsCarriesNoPixelShape) {
+    testing::ScratchDirectory dir;
+    const Frame frame = patterned_frame(48, 48);
+    write_png(dir / "icon.png", frame, PixelShape::SQUARE);
+    const DecodedPng decoded = read_png(dir / "icon.png");
+    EXPECT_TRUE(decoded.frame.rgb == frame.rgb);
+    EXPECT_EQ(decoded.unit, -1);  // no pHYs chunk: viewers take the pixels as square
+}
+
 }  // namespace
 }  // namespace retrace

@@ -1,6 +1,7 @@
 // stmplay: plays an STM module with the demo's player on the virtual PC, aloud or into a WAV.
 #include <exception>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "host/run/argument_reader.h"
@@ -12,19 +13,14 @@
 #include "player/stmplay/play_session.h"
 #include "player/stmplay/stmplay_options.h"
 
-namespace {
-
-constexpr const char* PROGRAM = "stmplay";
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace retrace;
+    const std::string name = invoked_name(argc, argv, "stmplay");
     StmPlayOptions options;
     try {
         options = parse_stmplay_options(arguments_after_program(argc, argv));
     } catch (const UsageError& error) {
-        print_error_line(PROGRAM, error.what());
+        print_error_line(name, error.what());
         return EXIT_STATUS_USAGE;
     }
     if (options.help) {
@@ -32,7 +28,7 @@ int main(int argc, char** argv) {
         return EXIT_STATUS_OK;
     }
     if (options.version) {
-        std::cout << version_line(PROGRAM) << '\n';
+        std::cout << version_line(name) << '\n';
         return EXIT_STATUS_OK;
     }
 
@@ -45,7 +41,7 @@ int main(int argc, char** argv) {
             render_to_wav(options, module);
         }
     } catch (const std::exception& error) {
-        print_error_line(PROGRAM, error.what());
+        print_error_line(name, error.what());
         return EXIT_STATUS_ERROR;
     }
     return EXIT_STATUS_OK;
