@@ -2,28 +2,25 @@
 
 #include <cstdio>
 
+#include "host/output/frame_scaler.h"
 #include "host/output/matroska_stream.h"
-#include "host/output/nearest_scaler.h"
+#include "host/output/video_container.h"
 
 namespace retrace {
-namespace {
 
-std::string container_for(const std::string& path) {
-    if (path.ends_with(".mkv")) return "matroska";
-    if (path.ends_with(".mov")) return "mov";
-    return "mp4";
-}
+namespace {
 
 // ffmpeg reads the stream from its standard input and keeps every timestamp as it is
 // (`-fps_mode passthrough`): no frame is dropped or repeated to fit a constant rate. The
 // "file:" prefix keeps a name that starts with a dash or looks like a URL a plain file name.
 std::vector<std::string> ffmpeg_arguments(const std::string& path) {
-    return {
-        "-hide_banner", "-loglevel", "error",     "-y",          "-f",       "matroska",
-        "-i",           "pipe:0",    "-fps_mode", "passthrough", "-c:v",     "libx264",
-        "-preset",      "veryfast",  "-crf",      "18",          "-pix_fmt", "yuv420p",
-        "-c:a",         "aac",       "-b:a",      "160k",        "-f",       container_for(path),
-        "file:" + path};
+    return {"-hide_banner", "-loglevel",   "error", "-y",
+            "-f",           "matroska",    "-i",    "pipe:0",
+            "-fps_mode",    "passthrough", "-c:v",  "libx264",
+            "-preset",      "veryfast",    "-crf",  "18",
+            "-pix_fmt",     "yuv420p",     "-c:a",  "aac",
+            "-b:a",         "160k",        "-f",    video_container(path).value_or("mp4"),
+            "file:" + path};
 }
 
 uint64_t ticks_to_microseconds(Tick ticks) {
@@ -37,7 +34,7 @@ VideoRecorder::VideoRecorder(const std::string& path, OutputFilter filter, bool 
     ffmpeg_.write(matroska_header(WIDTH, HEIGHT, AUDIO_RATE));
     if (show_progress) progress_.emplace(stderr);
     // The screen is black until the first frame is complete.
-    scale_nearest(Frame{}, WIDTH, HEIGHT, picture_);
+    scale_frame(Frame{}, WIDTH, HEIGHT, picture_);
     write_picture(0);
 }
 
@@ -65,7 +62,7 @@ void VideoRecorder::write_picture(Tick when) {
 void VideoRecorder::frame(Tick retrace, const Frame& frame) {
     sound_.render_until(retrace, samples_);
     write_sound();
-    scale_nearest(frame, WIDTH, HEIGHT, picture_);
+    scale_frame(frame, WIDTH, HEIGHT, picture_);
     write_picture(retrace);
     ++frames_;
     if (progress_) progress_->update(retrace, frames_);

@@ -19,15 +19,16 @@ namespace retrace::lzhuf {
 
 const char* const LZHUF_USAGE =
     "usage: lzhuf COMMAND ARGUMENTS\n"
-    "Packs and unpacks LZHUF streams (4-byte size, then the coded bits) and reads the archive\n"
-    "of a built finale program.\n"
-    "  lzhuf encode IN OUT           pack the file IN into the stream OUT\n"
-    "  lzhuf decode IN OUT           unpack the stream IN into the file OUT\n"
-    "  lzhuf list FINALE             index, name, offset, length and decoded size of each member\n"
-    "  lzhuf extract FINALE INDEX OUT  unpack member INDEX (0-3) into the file OUT\n"
+    "Packs and unpacks LZHUF streams (4-byte size, then the coded bits) and reads the\n"
+    "archive of a built finale program.\n"
+    "  lzhuf encode IN OUT              pack the file IN into the stream OUT\n"
+    "  lzhuf decode IN OUT              unpack the stream IN into the file OUT\n"
+    "  lzhuf list FINALE                index, name, offset, length and decoded size\n"
+    "                                   of each member\n"
+    "  lzhuf extract FINALE INDEX OUT   unpack member INDEX (0-3) into the file OUT\n"
     "  lzhuf --help | --version\n"
-    "Exit status: 0 done, 1 a file cannot be read or written or holds a bad or truncated\n"
-    "stream or archive (one line on standard error), 2 a usage error.\n";
+    "Exit status: 0 done, 1 a file cannot be read or written or holds a bad or\n"
+    "truncated stream or archive (one line on standard error), 2 a usage error.\n";
 
 namespace {
 

@@ -129,6 +129,7 @@ TEST(StmPlayCommandLine, HelpAndVersionTellWhatItIs) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.out.rfind("usage: stmplay FILE", 0), 0u) << help.out;
+    EXPECT_LE(testing::widest_line(help.out), 80u) << help.out;
     for (const char* part : {"--wav", "--seconds", "--rows", "--sound", "--force", "--help",
                              "--version", "exit status", "\n  0  ", "\n  1  ", "\n  2  "}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
