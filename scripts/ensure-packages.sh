@@ -1,7 +1,7 @@
 # Sourced by the top-level scripts: installs the Debian packages the build needs, when missing;
 # `ensure_packages $RETRACE_TEST_PACKAGES` adds what the tests need to drive a real window.
 RETRACE_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev ffmpeg libsamplerate0-dev libx11-dev"
-RETRACE_TEST_PACKAGES="xvfb xdotool imagemagick"
+RETRACE_TEST_PACKAGES="xvfb xdotool imagemagick openbox"
 
 ensure_packages() {
     local missing=""

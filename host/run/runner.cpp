@@ -73,8 +73,12 @@ int run_command(const ProgramSequence& command, const HostOptions& options,
     const std::vector<TimedScanCode> keys = scan_codes_for(options.keys);
     std::unique_ptr<FrontEnd> front_end;
     if (window) {
-        front_end = std::make_unique<WindowFrontEnd>(machine, *recorder, std::move(window), keys,
-                                                     options.filter);
+        auto window_front_end = std::make_unique<WindowFrontEnd>(
+            machine, *recorder, std::move(window), keys, options.filter);
+        if (!window_front_end->has_sound() && options.sound != SoundHardware::NONE) {
+            print_error_line(command.name, "no audio device to play on: the window runs silently");
+        }
+        front_end = std::move(window_front_end);
     } else {
         front_end = std::make_unique<HeadlessFrontEnd>(machine, *recorder, keys);
     }

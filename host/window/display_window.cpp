@@ -2,6 +2,7 @@
 
 #include "host/output/frame_scaler.h"
 #include "host/window/picture_rect.h"
+#include "host/window/window_manager.h"
 
 namespace retrace {
 namespace {
@@ -17,7 +18,8 @@ bool draws_nowhere_unasked(const char* driver) {
            SDL_strcmp(driver, "evdev") == 0;
 }
 
-// The largest scale up to `scale` at which the window fits in the first display's usable area.
+// The largest scale up to `scale` at which the window fits in the first display's usable area
+// (the screen less the panels of a desktop).
 int scale_that_fits(int scale) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
@@ -45,10 +47,9 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayUnavailable("cannot open a window (no display found); run with --headless");
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     scale = scale_that_fits(scale);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               BASE_WIDTH * scale, BASE_HEIGHT * scale, flags);
+                               BASE_WIDTH * scale, BASE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         const std::string reason = SDL_GetError();
@@ -56,6 +57,8 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayUnavailable("cannot open a window (" + reason + "); run with --headless");
     }
+    window_manager_ = has_window_manager(window_);
+    if (fullscreen) set_fullscreen(true);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -69,8 +72,29 @@ DisplayWindow::~DisplayWindow() {
 }
 
 void DisplayWindow::toggle_fullscreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    set_fullscreen(!fullscreen_);
+}
+
+void DisplayWindow::set_fullscreen(bool on) {
+    fullscreen_ = on;
+    stale_ = true;
+    if (window_manager_) {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // Without a window manager the window itself is moved over the whole display, and back.
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 void DisplayWindow::present(const Frame& frame) {

@@ -37,9 +37,12 @@ class DisplayWindow {
     // Takes note of window and renderer events: after a resize, an exposure or a lost
     // renderer, the next frame is drawn anew.
     void handle(const SDL_Event& event);
+    // Alt+Enter: full screen and back to the window as it was.
     void toggle_fullscreen();
 
   private:
+    void set_fullscreen(bool on);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;  // the frame, one texel a pixel, or averaged down
@@ -48,6 +51,9 @@ class DisplayWindow {
     std::vector<uint8_t> shrunk_;  // the frame averaged down to a window smaller than it
     Frame shown_;                  // the frame on screen
     bool stale_ = true;
+    bool window_manager_ = true;
+    bool fullscreen_ = false;
+    SDL_Rect windowed_{};  // where the window was before it covered the display
 };
 
 }  // namespace retrace

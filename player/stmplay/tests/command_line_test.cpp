@@ -87,6 +87,11 @@ TEST(StmPlayCommandLine, RejectsWhatItCannotPlayWithOneLine) {
          1,
          "cannot write '" + (dir / "missing/out.wav") + "'"},
         {{SONG, "--seconds", "1"}, 1, "no audio device", {{"SDL_AUDIODRIVER", "no_such_driver"}}},
+        // A sound card that is not there: only our own line, none of the sound library's.
+        {{SONG, "--seconds", "1"},
+         1,
+         "no audio device",
+         {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:97"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
