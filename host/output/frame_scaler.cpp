@@ -95,6 +95,7 @@ void scale_frame(const Frame& frame, int width, int height, std::vector<uint8_t>
         return row;
     };
 
+    std::vector<uint32_t> sums(rows.divisor == 1 ? 0 : row_bytes);
     for (int y = 0; y < height; ++y) {
         uint8_t* row = out.data() + static_cast<size_t>(y) * row_bytes;
         const size_t begin = rows.first[static_cast<size_t>(y)];
@@ -103,7 +104,7 @@ void scale_frame(const Frame& frame, int width, int height, std::vector<uint8_t>
             std::memcpy(row, across_row(rows.taps[begin].source), row_bytes);
             continue;
         }
-        std::vector<uint32_t> sums(row_bytes, 0);
+        std::fill(sums.begin(), sums.end(), 0u);
         for (size_t t = begin; t < end; ++t) {
             const uint8_t* source = across_row(rows.taps[t].source);
             const auto weight = static_cast<uint32_t>(rows.taps[t].weight);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 
 #include "host/output/frame_scaler.h"
 #include "host/tests/host_runner.h"
@@ -121,11 +122,14 @@ TEST_F(VideoRecording, PictureAndSoundLastTheWholeRunAndEndTogether) {
     EXPECT_EQ(stream_property(video, "v", "nb_frames"),
               std::to_string(std::stoi(report_field(read_text(dir_ / "r.json"), "frames")) + 2));
 
-    // Standard error is a file here, not a terminal: the progress comes as plain lines, without
-    // carriage returns, the last one when the run ends.
-    EXPECT_EQ(run.errors.rfind("recording: ", 0), 0u) << run.errors;
+    // Standard error is a file here, not a terminal: the progress comes as plain lines without
+    // carriage returns (one every ten seconds of a slow run), the last one when the run ends.
     EXPECT_EQ(run.errors.find('\r'), std::string::npos) << run.errors;
-    EXPECT_EQ(testing::line_count(run.errors), 1u);
+    EXPECT_TRUE(run.errors.ends_with("\n")) << run.errors;
+    std::istringstream lines(run.errors);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.starts_with("recording: ")) << line;
+    }
 }
 
 TEST_F(VideoRecording, TheSoundGoesThroughTheCardsFilterUnlessToldOtherwise) {
