@@ -11,7 +11,7 @@
 #include "host/inspect/panel_painter.h"
 #include "host/listener/listener_sound.h"
 #include "host/look/crt_look.h"
-#include "host/output/nearest_scaler.h"
+#include "host/output/frame_scaler.h"
 #include "host/output/png_writer.h"
 #include "host/output/recorder.h"
 #include "host/run/headless_front_end.h"
@@ -66,7 +66,7 @@ BENCHMARK(BM_WritePngMode13);
 void BM_VideoPictureSharp(benchmark::State& state) {
     const Frame frame = mode13_frame();
     std::vector<uint8_t> picture;
-    for (auto _ : state) scale_nearest(frame, 1280, 960, picture);
+    for (auto _ : state) scale_frame(frame, 1280, 960, picture);
 }
 BENCHMARK(BM_VideoPictureSharp);
 

@@ -3,7 +3,7 @@
 # to build and check the Debian package; $RETRACE_PACKAGING_PACKAGES is the packaging's share.
 RETRACE_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev ffmpeg libsamplerate0-dev libx11-dev libssl-dev help2man"
 RETRACE_PACKAGING_PACKAGES="dpkg-dev lintian desktop-file-utils man-db file curl"
-RETRACE_TEST_PACKAGES="xvfb xdotool imagemagick $RETRACE_PACKAGING_PACKAGES"
+RETRACE_TEST_PACKAGES="xvfb xdotool imagemagick openbox $RETRACE_PACKAGING_PACKAGES"
 
 ensure_packages() {
     local missing=""

@@ -51,6 +51,7 @@ TEST(LzhufCommand, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("lzhuf extract FINALE INDEX OUT"), std::string::npos);
     EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+    EXPECT_LE(retrace::testing::widest_line(help.out), 80u) << help.out;
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("lzhuf ", 0), 0u);
@@ -79,20 +80,24 @@ TEST(LzhufCommand, BadInputOrCommandLineGivesOneLineAndItsStatus) {
     const struct {
         std::vector<std::string> args;
         int status;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{}, 2, "no command given"},
         {{"pack", "a", "b"}, 2, "unknown command 'pack'"},
         {{"decode", "a"}, 2, "decode takes 2 argument(s), not 1"},
         {{"--verbose"}, 2, "unknown option '--verbose'"},
         {{"extract", dir / "not_finale", "4", dir / "x"}, 2, "member index must be 0 to 3"},
-        {{"decode", dir / "missing", dir / "x"}, 1, "cannot read"},
+        {{"decode", dir / "missing", dir / "x"},
+         1,
+         "cannot read " + (dir / "missing") + ": No such file or directory"},
         {{"decode", dir / "short", dir / "x"}, 1, "truncated stream: no 4-byte size"},
         {{"decode", dir / "cut", dir / "x"}, 1, "truncated stream"},
         {{"list", dir / "not_finale"}, 1, "no archive-base cell"},
         {{"list", dir / "no_directory"}, 1, "no archive directory at offset 255"},
         {{"extract", dir / "no_magic", "2", dir / "x"}, 1, "member 2 () has no archive magic"},
-        {{"encode", dir / "short", dir / "no_such_dir/x"}, 1, "cannot write"},
+        {{"encode", dir / "short", dir / "no_such_dir/x"},
+         1,
+         "cannot write " + (dir / "no_such_dir/x") + ": No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

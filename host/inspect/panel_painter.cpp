@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/inspect/panel_canvas.h"
-#include "host/output/nearest_scaler.h"
+#include "host/output/frame_scaler.h"
 
 namespace retrace {
 namespace {
@@ -35,7 +35,7 @@ std::string format(const char* pattern, Args... args) {
 
 void paint_picture(const Frame& picture, PanelCanvas& canvas) {
     Frame scaled;
-    scale_nearest(picture, L::PICTURE_WIDTH, L::PICTURE_HEIGHT, scaled.rgb);
+    scale_frame(picture, L::PICTURE_WIDTH, L::PICTURE_HEIGHT, scaled.rgb);
     scaled.width = L::PICTURE_WIDTH;
     scaled.height = L::PICTURE_HEIGHT;
     canvas.blit(scaled, 0, 0);

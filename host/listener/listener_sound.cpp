@@ -73,9 +73,28 @@ void ListenerSound::draw_slots_before(int64_t slot) {
     }
 }
 
+void ListenerSound::realign_slots(Tick when) {
+    Slots& slots = *slots_;
+    const auto period = static_cast<int64_t>(slots.period);
+    // The level holds through the silence: every slot that started by `when`, then the part of
+    // one up to it, in whole internal steps.
+    draw_slots_before(floor_div(static_cast<int64_t>(when - slots.first_byte), period));
+    const int64_t drawn_until = static_cast<int64_t>(slots.first_byte) + slots.next * period;
+    const int64_t rest = static_cast<int64_t>(when) - drawn_until;
+    const int64_t steps = rest > 0 ? (rest * slots.steps + period / 2) / period : 0;
+    for (int64_t step = 0; step < steps; ++step) staircase_.push_back(slots.filter.step(level_));
+    slots.first_byte = when;
+    slots.next = 0;
+}
+
 void ListenerSound::dac_byte(Tick when, uint8_t value, DacSource source,
                              std::vector<int16_t>& out) {
-    if (!slots_) start_slots(when, source, out);
+    if (!slots_) {
+        start_slots(when, source, out);
+    } else if (when - last_byte_ >= REALIGN_GAP) {
+        realign_slots(when);
+    }
+    last_byte_ = when;
     const auto period = static_cast<int64_t>(slots_->period);
     // The slot whose start is nearest: a byte a little late or early still lands in its own.
     draw_slots_before(

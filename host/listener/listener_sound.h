@@ -3,10 +3,14 @@
 // The bytes arrive at exact virtual times, one per timer interrupt. They become a held-sample
 // signal at the timer's rate: slot s starts at t0 + s * period (t0: the first byte) and holds
 // the byte whose time rounds to it, or the level before when none came, as the DAC's latch
-// does. Each slot is drawn as a staircase of a few steps at an internal rate at or above the
-// output rate, passed through the card's analogue output filter, and resampled to the output
-// rate by libsamplerate's band-limited converter. Before the first byte the output is silence,
-// counted in output samples by virtual time, so that sound and picture never drift apart.
+// does. A byte after a silence of REALIGN_GAP or more starts the slots anew at its own time:
+// a program that starts playing programs the timer afresh, at a phase of its own, and its bytes
+// could otherwise fall near the middle between two slots, where the jitter of interrupt
+// latency would put two bytes into one slot and drop one. Each slot is drawn as a staircase of a
+// few steps at an internal rate at or above the output rate, passed through the card's analogue
+// output filter, and resampled to the output rate by libsamplerate's band-limited converter. Before
+// the first byte the output is silence, counted in output samples by virtual time, so that sound
+// and picture never drift apart.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +38,8 @@ inline DacSource dac_source_of(const Machine& machine) {
 
 class ListenerSound {
   public:
+    static constexpr Tick REALIGN_GAP = MASTER_HZ / 10;
+
     ListenerSound(OutputFilter filter, uint32_t output_rate);
     ~ListenerSound();
     ListenerSound(const ListenerSound&) = delete;
@@ -65,6 +71,7 @@ class ListenerSound {
     };
 
     void start_slots(Tick when, DacSource source, std::vector<int16_t>& out);
+    void realign_slots(Tick when);
     void silence_until(Tick when, std::vector<int16_t>& out);
     void draw_slots_before(int64_t slot);
     void resample(bool end_of_input, std::vector<int16_t>& out);
@@ -77,6 +84,7 @@ class ListenerSound {
     Tick silence_end_ = 0;
     double silence_samples_ = 0;  // output samples given out as silence, with the fraction
     std::optional<Slots> slots_;
+    Tick last_byte_ = 0;
     float level_ = 0;                 // the DAC level of the open slot, -1 to just below 1
     std::vector<float> staircase_;    // filtered internal samples waiting for the resampler
     std::vector<float> resampled_;    // the resampler's output buffer

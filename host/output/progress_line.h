@@ -1,5 +1,6 @@
-// The line on standard error that follows a long recording: virtual time, frames and speed,
-// rewritten in place a few times a second.
+// The progress of a long recording on standard error: virtual time, frames and speed. On a
+// terminal one line is rewritten in place a few times a second; into a file or a pipe (a log)
+// a plain line goes every ten seconds, so that the log reads line by line.
 #pragma once
 
 #include <chrono>
@@ -14,9 +15,9 @@ class ProgressLine {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit ProgressLine(std::FILE* out) : out_(out), started_(Clock::now()) {}
+    explicit ProgressLine(std::FILE* out);
 
-    // Rewrites the line when it is due.
+    // Writes the figures when they are due.
     void update(Tick now, uint64_t frames);
     // Writes the final figures and ends the line.
     void end(Tick now, uint64_t frames);
@@ -25,6 +26,7 @@ class ProgressLine {
     void show(Tick now, uint64_t frames, Clock::time_point wall_now);
 
     std::FILE* out_;
+    bool terminal_;
     Clock::time_point started_;
     Clock::time_point next_update_{};
 };

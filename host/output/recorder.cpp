@@ -65,16 +65,22 @@ void Recorder::record_frame(Tick retrace, Frame& frame) {
     }
 }
 
-void Recorder::finish(Machine& machine) {
+std::vector<ShotRequest> Recorder::finish(Machine& machine) {
     if (next_shot_ < shots_.size() && !holding_) {
         // The program ended before its first frame was complete: show what it left.
         machine.vga().scan_out(held_);
         add_panel(machine.now(), held_);
         holding_ = true;
     }
+    // The screen keeps the last frame after the run; shots past the end show it too.
+    const auto past_end = std::upper_bound(
+        shots_.begin() + static_cast<std::ptrdiff_t>(next_shot_), shots_.end(), machine.now(),
+        [](Tick end, const ShotRequest& shot) { return end < shot.when; });
+    std::vector<ShotRequest> late(past_end, shots_.end());
     write_shots_before(NEVER, held_);
     if (wav_) wav_->finish(sample_rate_of_timer(machine.sound_timer_divisor()));
     if (video_) video_->finish(machine.now());
+    return late;
 }
 
 }  // namespace retrace

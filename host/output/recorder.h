@@ -48,8 +48,10 @@ class Recorder {
     }
 
     // Writes the shots still pending (their time came after the last frame) and completes
-    // the WAV file and the video. Throws std::runtime_error on a write error.
-    void finish(Machine& machine);
+    // the WAV file and the video. A shot whose time lies past the end of the run holds the last
+    // frame; those shots are returned, for a note to the user. Throws std::runtime_error on a
+    // write error.
+    std::vector<ShotRequest> finish(Machine& machine);
 
   private:
     void write_shots_before(Tick time, const Frame& frame);

@@ -2,28 +2,25 @@
 
 #include <cstdio>
 
+#include "host/output/frame_scaler.h"
 #include "host/output/matroska_stream.h"
-#include "host/output/nearest_scaler.h"
+#include "host/output/video_container.h"
 
 namespace retrace {
-namespace {
 
-std::string container_for(const std::string& path) {
-    if (path.ends_with(".mkv")) return "matroska";
-    if (path.ends_with(".mov")) return "mov";
-    return "mp4";
-}
+namespace {
 
 // ffmpeg reads the stream from its standard input and keeps every timestamp as it is
 // (`-fps_mode passthrough`): no frame is dropped or repeated to fit a constant rate. The
 // "file:" prefix keeps a name that starts with a dash or looks like a URL a plain file name.
 std::vector<std::string> ffmpeg_arguments(const std::string& path) {
-    return {
-        "-hide_banner", "-loglevel", "error",     "-y",          "-f",       "matroska",
-        "-i",           "pipe:0",    "-fps_mode", "passthrough", "-c:v",     "libx264",
-        "-preset",      "veryfast",  "-crf",      "18",          "-pix_fmt", "yuv420p",
-        "-c:a",         "aac",       "-b:a",      "160k",        "-f",       container_for(path),
-        "file:" + path};
+    return {"-hide_banner", "-loglevel",   "error", "-y",
+            "-f",           "matroska",    "-i",    "pipe:0",
+            "-fps_mode",    "passthrough", "-c:v",  "libx264",
+            "-preset",      "veryfast",    "-crf",  "18",
+            "-pix_fmt",     "yuv420p",     "-c:a",  "aac",
+            "-b:a",         "160k",        "-f",    video_container(path).value_or("mp4"),
+            "file:" + path};
 }
 
 uint64_t ticks_to_microseconds(Tick ticks) {
@@ -46,7 +43,7 @@ void VideoRecorder::make_picture(const Frame& frame) {
     if (pictures_.look == Look::CRT) {
         crt_.render(frame, pictures_.width, pictures_.height, picture_);
     } else {
-        scale_nearest(frame, pictures_.width, pictures_.height, picture_);
+        scale_frame(frame, pictures_.width, pictures_.height, picture_);
     }
 }
 

@@ -32,7 +32,7 @@ class VideoRecorder {
   public:
     static constexpr uint32_t AUDIO_RATE = 48'000;
 
-    // Starts ffmpeg writing `path` (MP4 unless the name ends in .mkv or .mov). With
+    // Starts ffmpeg writing `path` in the container its extension names (MP4 for any other). With
     // `show_progress`, a progress line goes to standard error. Throws std::runtime_error.
     VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
                   VideoPictures pictures = {});

@@ -40,7 +40,6 @@ int host_main(const ProgramSequence& command, int argc, char** argv) {
             std::cout << version_line(name) << '\n';
             return EXIT_STATUS_OK;
         }
-        check_outputs_writable(options);
     } catch (const UsageError& error) {
         print_error_line(name, error.what());
         return EXIT_STATUS_USAGE;
@@ -48,6 +47,7 @@ int host_main(const ProgramSequence& command, int argc, char** argv) {
 
     std::vector<uint8_t> program_file;
     try {
+        check_outputs_writable(options);
         program_file = read_own_executable();
     } catch (const std::exception& error) {
         print_error_line(name, error.what());

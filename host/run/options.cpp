@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "host/output/video_container.h"
 #include "host/run/argument_reader.h"
 #include "host/run/time_text.h"
 #include "host/run/usage_error.h"
@@ -14,7 +15,8 @@ const char* const HOST_USAGE =
     "options:\n"
     "  --headless             run without a window, as fast as possible\n"
     "  --keys T:KEY,...       type keys at virtual times (e.g. 0.5:y,31:esc)\n"
-    "  --shot T:FILE          write the frame on display at T seconds as PNG (repeatable)\n"
+    "  --shot T:FILE          write the frame on display at T seconds as PNG\n"
+    "                         (repeatable; past the end of the run, the last frame)\n"
     "  --frames DIR           write every frame as DIR/000001.png onwards\n"
     "  --wav FILE             write the sound as 8-bit mono WAV\n"
     "  --report FILE          write a JSON report of the run\n"
@@ -22,7 +24,8 @@ const char* const HOST_USAGE =
     "  --sound sb|covox|none  sound hardware of the virtual PC (default sb)\n"
     "  --scale N              window size, N times 320x240 (default 3)\n"
     "  --fullscreen           start full screen (Alt+Enter toggles)\n"
-    "  --video FILE           record a video with sound through ffmpeg (.mp4, .mkv or .mov)\n"
+    "  --video FILE           record a video with sound through ffmpeg; FILE ends in\n"
+    "                         .mp4, .mkv or .mov\n"
     "  --filter card|none     sound through the card's output filter (default) or raw\n"
     "  --quiet                no progress line while recording a video\n"
     "  --inspect              shots, frames and video show the machine's inspector panel\n"
@@ -103,6 +106,10 @@ HostOptions parse_host_options(std::span<const char* const> args) {
             options.scale = parse_scale(reader.value());
         } else if (option == "--video") {
             reader.path_once(options.video_path);
+            if (!video_container(options.video_path)) {
+                throw UsageError("--video: " + quoted(options.video_path) + " does not end in " +
+                                 VIDEO_EXTENSIONS);
+            }
         } else if (option == "--filter") {
             options.filter = parse_output_filter(reader.value());
         } else if (option == "--quiet") {

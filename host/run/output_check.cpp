@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
-
-#include "host/run/usage_error.h"
 
 namespace retrace {
 namespace {
@@ -22,8 +21,8 @@ void check_file(const char* option, const std::string& path) {
     // Appending opens an existing file for writing without changing it, and fails on a directory.
     std::FILE* file = std::fopen(path.c_str(), "ab");
     if (!file) {
-        throw UsageError(std::string(option) + ": cannot write '" + path +
-                         "': " + std::strerror(errno));
+        throw std::runtime_error(std::string(option) + ": cannot write '" + path +
+                                 "': " + std::strerror(errno));
     }
     std::fclose(file);
     if (!existed) fs::remove(path, ignored);
@@ -37,8 +36,8 @@ void check_directory(const char* option, const std::string& path) {
     if (!error && ::access(path.c_str(), W_OK) != 0)
         error = std::error_code(errno, std::generic_category());
     if (error) {
-        throw UsageError(std::string(option) + ": cannot write into '" + path +
-                         "': " + error.message());
+        throw std::runtime_error(std::string(option) + ": cannot write into '" + path +
+                                 "': " + error.message());
     }
 }
 

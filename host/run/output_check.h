@@ -7,7 +7,8 @@
 namespace retrace {
 
 // Opens (without truncating) or creates each output file, and creates the frames directory.
-// Files that did not exist are removed again. Throws UsageError naming the first bad path.
+// Files that did not exist are removed again. Throws std::runtime_error naming the first bad
+// path and the system's reason.
 void check_outputs_writable(const HostOptions& options);
 
 }  // namespace retrace

@@ -75,8 +75,12 @@ int run_command(const ProgramSequence& command, const HostOptions& options,
     const std::vector<TimedScanCode> keys = scan_codes_for(options.keys);
     std::unique_ptr<FrontEnd> front_end;
     if (window) {
-        front_end = std::make_unique<WindowFrontEnd>(machine, *recorder, std::move(window), keys,
-                                                     options.filter);
+        auto window_front_end = std::make_unique<WindowFrontEnd>(
+            machine, *recorder, std::move(window), keys, options.filter);
+        if (!window_front_end->has_sound() && options.sound != SoundHardware::NONE) {
+            print_error_line(command.name, "no audio device to play on: the window runs silently");
+        }
+        front_end = std::move(window_front_end);
     } else {
         front_end = std::make_unique<HeadlessFrontEnd>(machine, *recorder, keys);
     }
@@ -88,7 +92,15 @@ int run_command(const ProgramSequence& command, const HostOptions& options,
     front_end->finish();
 
     try {
-        recorder->finish(machine);
+        for (const ShotRequest& shot : recorder->finish(machine)) {
+            std::array<char, 96> time{}, end_time{};
+            std::snprintf(time.data(), time.size(), "%g", ticks_to_seconds(shot.when));
+            std::snprintf(end_time.data(), end_time.size(), "%g", ticks_to_seconds(machine.now()));
+            print_error_line(command.name, "--shot " + std::string(time.data()) + ":" + shot.path +
+                                               " lies past the end of the run at " +
+                                               end_time.data() +
+                                               " virtual seconds: it holds the last frame");
+        }
     } catch (const std::exception& error) {
         end.exit = RunExit::ERROR;
         end.message = error.what();

@@ -184,7 +184,14 @@ TEST(HeadlessRun, ShotsShowTheFrameOnDisplayAtTheirTime) {
         args.push_back("--shot");
         args.push_back(shots[i].time + ":" + (dir / ("shot" + std::to_string(i) + ".png")));
     }
-    ASSERT_EQ(run_host(testing::UNTIL_KEY, args).status, 0);
+    const HostRun run = run_host(testing::UNTIL_KEY, args);
+    ASSERT_EQ(run.status, 0);
+    // The shot after the end says so, and nothing else is said.
+    EXPECT_TRUE(run.errors.starts_with("test: --shot 1000:" + (dir / "shot4.png") +
+                                       " lies past the end of the run at 0.2"))
+        << run.errors;
+    EXPECT_TRUE(run.errors.ends_with(" virtual seconds: it holds the last frame\n")) << run.errors;
+    EXPECT_EQ(testing::line_count(run.errors), 1u);
 
     EXPECT_EQ(report_field(read_text(dir / "r.json"), "frames"), std::to_string(retraces.size()));
     const auto frame_count = std::distance(std::filesystem::directory_iterator(dir / "frames"),

@@ -149,5 +149,35 @@ TEST(ListenerSound, ABytePlayedALittleLateOrEarlyStillFillsItsOwnSlot) {
     EXPECT_EQ(play(BYTE_TICKS / 2 - 1), play(0));
 }
 
+TEST(ListenerSound, APlayerStartingAfterASilenceGetsSlotsOfItsOwn) {
+    // A first program plays on the slots of its first byte; a second starts after a silence with
+    // its timer nearly half a period off those slots, and interrupt latency moves each of its
+    // bytes by a little. On the first program's slots, a byte a little late would round into the
+    // next slot and the early one after it into the same: a byte dropped. Each player's bytes
+    // must fill their own slots, so the wobble changes nothing.
+    auto play = [](Tick wobble) {
+        ListenerSound sound(OutputFilter::CARD, OUTPUT_RATE);
+        std::vector<int16_t> out;
+        for (int n = 0; n < 2'000; ++n) {
+            sound.dac_byte(1'000 + static_cast<Tick>(n) * BYTE_TICKS, static_cast<uint8_t>(n * 37),
+                           SOUND_BLASTER, out);
+        }
+        // A second after the first, nearly half a period off its slots.
+        const Tick second_start =
+            1'000 + seconds_to_ticks(1) / BYTE_TICKS * BYTE_TICKS + BYTE_TICKS / 2 - 1;
+        for (int n = 0; n < 2'000; ++n) {
+            const Tick on_time = second_start + static_cast<Tick>(n) * BYTE_TICKS;
+            sound.dac_byte(n == 0  ? on_time
+                           : n % 2 ? on_time + wobble
+                                   : on_time - wobble,
+                           static_cast<uint8_t>(n * 53), SOUND_BLASTER, out);
+        }
+        sound.finish(second_start + 2'000 * BYTE_TICKS, out);
+        return out;
+    };
+    EXPECT_EQ(play(2), play(0));
+    EXPECT_EQ(play(BYTE_TICKS / 2 - 1), play(0));
+}
+
 }  // namespace
 }  // namespace retrace

@@ -60,4 +60,15 @@ inline size_t line_count(const std::string& text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The width of the text's longest line, in characters.
+inline size_t widest_line(const std::string& text) {
+    size_t widest = 0, start = 0;
+    for (size_t end = text.find('\n'); start < text.size(); end = text.find('\n', start)) {
+        if (end == std::string::npos) end = text.size();
+        widest = std::max(widest, end - start);
+        start = end + 1;
+    }
+    return widest;
+}
+
 }  // namespace retrace::testing

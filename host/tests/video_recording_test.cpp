@@ -1,12 +1,13 @@
-// Video recording through ffmpeg: the enlarged picture, picture and sound in step to the end of
+// Video recording through ffmpeg: the scaled picture, picture and sound in step to the end of
 // a run, the sound through the card's filter, the progress line, and a machine without ffmpeg.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 
-#include "host/output/nearest_scaler.h"
+#include "host/output/frame_scaler.h"
 #include "host/tests/host_runner.h"
 #include "host/tests/scoped_environment.h"
 #include "host/tests/sound_measure.h"
@@ -22,17 +23,53 @@ using testing::read_text;
 using testing::report_field;
 using testing::run_host;
 
-TEST(NearestScaler, EnlargesWithSharpPixelsTakenFromTheTopLeftCorner) {
-    // 2x2 pixels of 10, 20 / 30, 40 into 4x3: columns 0 0 1 1, rows 0 0 1.
-    const Frame frame{2, 2, {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}};
-    std::vector<uint8_t> out;
-    scale_nearest(frame, 4, 3, out);
+// The red values of a scaled picture, row by row.
+std::vector<uint8_t> reds_of(const std::vector<uint8_t>& rgb) {
     std::vector<uint8_t> reds;
-    for (size_t i = 0; i < out.size(); i += 3) reds.push_back(out[i]);
-    EXPECT_EQ(reds, (std::vector<uint8_t>{10, 10, 20, 20, 10, 10, 20, 20, 30, 30, 40, 40}));
+    for (size_t i = 0; i < rgb.size(); i += 3) reds.push_back(rgb[i]);
+    return reds;
+}
 
-    scale_nearest(Frame{}, 4, 3, out);  // before any frame: black
+TEST(FrameScaler, EnlargesWithSharpPixelsAndShrinksByAveraging) {
+    const Frame two_by_two{2, 2, {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}};
+    const Frame three_wide{3, 1, {0, 0, 0, 90, 90, 90, 180, 180, 180}};
+    const struct {
+        const char* what;
+        const Frame& frame;
+        int width, height;
+        std::vector<uint8_t> reds;
+    } cases[] = {
+        // Columns 0 0 1 1, rows 0 0 1: each output pixel takes the pixel under its corner.
+        {"enlarged", two_by_two, 4, 3, {10, 10, 20, 20, 10, 10, 20, 20, 30, 30, 40, 40}},
+        // Each output pixel covers a pixel and a half: (2 * 0 + 90) / 3, (90 + 2 * 180) / 3.
+        {"narrower", three_wide, 2, 1, {30, 150}},
+        // Wider with sharp columns, and each row the average of two.
+        {"wider and shorter", two_by_two, 4, 1, {20, 20, 30, 30}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out;
+        scale_frame(c.frame, c.width, c.height, out);
+        EXPECT_EQ(reds_of(out), c.reds) << c.what;
+    }
+
+    std::vector<uint8_t> out;
+    scale_frame(Frame{}, 4, 3, out);  // before any frame: black
     EXPECT_EQ(out, std::vector<uint8_t>(4 * 3 * 3, 0));
+}
+
+TEST(FrameScaler, KeepsEveryColumnOfTextShownNarrower) {
+    // A one-pixel stroke in any of a character cell's 9 columns, as text mode's 720 columns
+    // shown in 640: the stroke keeps its light (255 * 8 / 9 in all) wherever it lies.
+    for (int column = 0; column < 9; ++column) {
+        Frame cell{9, 1, std::vector<uint8_t>(27, 0)};
+        std::fill_n(cell.rgb.begin() + column * 3, 3, uint8_t{255});
+        std::vector<uint8_t> out;
+        scale_frame(cell, 8, 1, out);
+        const std::vector<uint8_t> reds = reds_of(out);
+        int light = 0;
+        for (const uint8_t red : reds) light += red;
+        EXPECT_NEAR(light, 255 * 8 / 9, 1) << "stroke in column " << column;
+    }
 }
 
 // What a command prints, read to the end.
@@ -85,9 +122,14 @@ TEST_F(VideoRecording, PictureAndSoundLastTheWholeRunAndEndTogether) {
     EXPECT_EQ(stream_property(video, "v", "nb_frames"),
               std::to_string(std::stoi(report_field(read_text(dir_ / "r.json"), "frames")) + 2));
 
-    // The progress line is rewritten in place and ends with the run.
-    EXPECT_NE(run.errors.find("\rrecording: "), std::string::npos) << run.errors;
-    EXPECT_EQ(testing::line_count(run.errors), 1u);
+    // Standard error is a file here, not a terminal: the progress comes as plain lines without
+    // carriage returns (one every ten seconds of a slow run), the last one when the run ends.
+    EXPECT_EQ(run.errors.find('\r'), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.errors.ends_with("\n")) << run.errors;
+    std::istringstream lines(run.errors);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.starts_with("recording: ")) << line;
+    }
 }
 
 TEST_F(VideoRecording, TheSoundGoesThroughTheCardsFilterUnlessToldOtherwise) {

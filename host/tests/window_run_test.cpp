@@ -43,6 +43,17 @@ TEST_F(WindowRun, RunsTheProgramToItsEndWithShotsAndReport) {
     EXPECT_EQ(read_bytes(dir_ / "window.png"), read_bytes(dir_ / "headless.png"));
 }
 
+TEST_F(WindowRun, WithoutASoundCardPlaysOnSilentlyAndSaysSoOnce) {
+    // ALSA with a card that is not there: the sound library's own complaints stay unseen.
+    testing::ScopedEnvironment audio("SDL_AUDIODRIVER", "alsa");
+    testing::ScopedEnvironment device("AUDIODEV", "hw:97");
+    const HostRun run = run_host(testing::UNTIL_KEY,
+                                 {"--keys", "0.2:x", "--scale", "1", "--report", dir_ / "r.json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "test: no audio device to play on: the window runs silently\n");
+    EXPECT_EQ(report_field(read_text(dir_ / "r.json"), "exit"), "\"terminated\"");
+}
+
 TEST_F(WindowRun, ClosingTheWindowOrCtrlCEndsTheRunWithStatusZero) {
     struct sigaction before {};
     sigaction(SIGINT, nullptr, &before);

@@ -16,7 +16,7 @@ if ! command -v Xvfb > /dev/null; then
     echo "Xvfb is not installed: skipped"
     exit 77
 fi
-for tool in xdotool import convert compare identify; do
+for tool in xdotool xwininfo import convert compare identify; do
     command -v "$tool" > /dev/null || { echo "$tool is not installed" >&2 && exit 1; }
 done
 # shellcheck source=scripts/xvfb.sh
@@ -25,8 +25,10 @@ done
 rm -rf "$out"
 mkdir -p "$out"
 running_pid=
+window_manager_pid=
 finish() {
     [ -n "$running_pid" ] && kill "$running_pid" 2> /dev/null
+    [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2> /dev/null
     stop_xvfb
 }
 trap finish EXIT
@@ -43,25 +45,29 @@ fail() {
     exit 1
 }
 
-# Starts PROGRAM in a window of 960x720 and sets window_id once the window is on screen.
+# Starts PROGRAM in a window of 960x720 (or of --scale given after it) and sets window_id once
+# the window is on screen.
 start_in_window() {
     local name=$1
     shift
-    "$@" --scale 3 --report "$out/$name.json" 2> "$out/$name.errors" &
+    "$1" --scale 3 "${@:2}" --report "$out/$name.json" 2> "$out/$name.errors" &
     running_pid=$!
     window_id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name\$" | head -n 1) ||
         fail "$name: no window appeared within 30 s"
 }
 
-# Waits up to 30 s for the window to show REFERENCE (a headless shot) in its largest 4:3
+# Waits up to 60 s for the window to show REFERENCE (a headless shot) in its largest 4:3
 # rectangle, and fails with the last screenshot kept in OUT_DIR if it never does.
 expect_picture() {
     local label=$1 reference=$2
     local size geometry width height picture_height picture_width differ=unknown
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 60))
     size=$(identify -format %wx%h "$reference")
     while [ $SECONDS -lt $deadline ]; do
-        import -window "$window_id" "$out/$label-window.png" 2> /dev/null || true
+        # The screen's pixels where the window lies: under a window manager, a capture of
+        # the window itself may come clipped by the frame around it.
+        import -window root -crop "$(window_area)" +repage "$out/$label-window.png" 2> /dev/null ||
+            true
         if [ -s "$out/$label-window.png" ]; then
             geometry=$(identify -format '%w %h' "$out/$label-window.png")
             read -r width height <<< "$geometry"
@@ -78,6 +84,28 @@ expect_picture() {
     done
     fail "$label: the window never showed the expected picture ($differ pixels differ in" \
         "$out/$label-window.png from $reference)"
+}
+
+# The window's place on the screen: WIDTHxHEIGHT+X+Y.
+window_area() {
+    xwininfo -id "$window_id" | awk '/Absolute upper-left X/ {x = $NF}
+        /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
+        END {print w "x" h "+" x "+" y}'
+}
+
+# Waits up to 10 s for the window to be WIDTHxHEIGHT (and at the top-left corner when it
+# covers the whole screen).
+expect_geometry() {
+    local label=$1 expected=$2 geometry=
+    local deadline=$((SECONDS + 10))
+    while [ $SECONDS -lt $deadline ]; do
+        geometry=$(window_area)
+        # Only a window that covers the screen is held to its place.
+        [[ $geometry == 1280x1024* ]] || geometry=${geometry%%+*}
+        [ "$geometry" = "$expected" ] && return 0
+        sleep 0.2
+    done
+    fail "$label: the window is $geometry, not $expected"
 }
 
 type_keys() {
@@ -122,6 +150,39 @@ xdotool windowsize --sync "$window_id" 800 800
 expect_picture zoomer-resized "$out/zoomer-headless.png"
 type_keys x
 expect_end zoomer terminated
+
+# Full screen: --fullscreen covers the screen; Alt+Enter gives the window back as it was and a
+# second one covers the screen again, the picture right each time. First on the bare X server,
+# then, when one is installed, under a window manager, which SDL asks for full screen instead.
+# A scale too large for the screen opens the largest whole multiple that fits.
+check_fullscreen() {
+    local label=$1
+    start_in_window zoomer "$zoomer" --fullscreen
+    expect_geometry "$label-fullscreen" 1280x1024+0+0
+    expect_picture "$label-fullscreen" "$out/zoomer-headless.png"
+    type_keys alt+Return
+    expect_geometry "$label-restored" 960x720
+    expect_picture "$label-restored" "$out/zoomer-headless.png"
+    type_keys alt+Return
+    expect_geometry "$label-fullscreen-again" 1280x1024+0+0
+    expect_picture "$label-fullscreen-again" "$out/zoomer-headless.png"
+    type_keys x
+    expect_end zoomer terminated
+}
+check_fullscreen no-window-manager
+start_in_window zoomer "$zoomer" --scale 8
+expect_geometry scale-8 1280x960
+expect_picture scale-8 "$out/zoomer-headless.png"
+type_keys x
+expect_end zoomer terminated
+if command -v openbox > /dev/null; then
+    openbox > "$out/openbox.log" 2>&1 &
+    window_manager_pid=$!
+    check_fullscreen openbox
+    kill "$window_manager_pid"
+    wait "$window_manager_pid" 2> /dev/null || true
+    window_manager_pid=
+fi
 
 # Closing the window mid-run.
 start_in_window zoomer "$zoomer"

@@ -1,5 +1,10 @@
 #include "host/window/audio_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace retrace {
 namespace {
 
@@ -14,9 +19,35 @@ constexpr size_t UNDERRUN_FRACTION = 4;
 constexpr size_t OVERRUN_FACTOR = 4;
 constexpr Uint32 DRAIN_LIMIT_MILLISECONDS = 500;
 
+// While SDL probes its audio back ends, the sound libraries under it print their own complaints
+// on standard error (ALSA's "cannot find card '0'" and seven more lines on a machine without a
+// sound card). Standard error goes to /dev/null meanwhile; the caller says what matters in one
+// line of its own.
+class MutedStandardError {
+  public:
+    MutedStandardError() : saved_(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~MutedStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    MutedStandardError(const MutedStandardError&) = delete;
+    MutedStandardError& operator=(const MutedStandardError&) = delete;
+
+  private:
+    int saved_;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::open(OutputFilter filter) {
+    const MutedStandardError muted;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     SDL_AudioSpec wanted{};
     wanted.freq = WANTED_RATE;

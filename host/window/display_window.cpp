@@ -1,6 +1,8 @@
 #include "host/window/display_window.h"
 
+#include "host/output/frame_scaler.h"
 #include "host/window/picture_rect.h"
+#include "host/window/window_manager.h"
 
 namespace retrace {
 namespace {
@@ -14,6 +16,17 @@ bool draws_nowhere_unasked(const char* driver) {
     if (!driver || (chosen && SDL_strcasecmp(chosen, driver) == 0)) return false;
     return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
            SDL_strcmp(driver, "evdev") == 0;
+}
+
+// The largest scale up to `scale` at which the window fits in the first display's usable area
+// (the screen less the panels of a desktop).
+int scale_that_fits(int scale) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+    while (scale > 1 && (BASE_WIDTH * scale > usable.w || BASE_HEIGHT * scale > usable.h)) {
+        --scale;
+    }
+    return scale;
 }
 
 }  // namespace
@@ -34,9 +47,9 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayUnavailable("cannot open a window (no display found); run with --headless");
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    scale = scale_that_fits(scale);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               BASE_WIDTH * scale, BASE_HEIGHT * scale, flags);
+                               BASE_WIDTH * scale, BASE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         const std::string reason = SDL_GetError();
@@ -44,6 +57,8 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayUnavailable("cannot open a window (" + reason + "); run with --headless");
     }
+    window_manager_ = has_window_manager(window_);
+    if (fullscreen) set_fullscreen(true);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
@@ -57,26 +72,60 @@ DisplayWindow::~DisplayWindow() {
 }
 
 void DisplayWindow::toggle_fullscreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    set_fullscreen(!fullscreen_);
+}
+
+void DisplayWindow::set_fullscreen(bool on) {
+    fullscreen_ = on;
+    stale_ = true;
+    if (window_manager_) {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // Without a window manager the window itself is moved over the whole display, and back.
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 void DisplayWindow::present(const Frame& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
     const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
     if (!stale_ && same_size && frame.rgb == shown_.rgb) return;
-    if (!same_size || !texture_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                     frame.width, frame.height);
-        if (!texture_) return;
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    }
-    SDL_UpdateTexture(texture_, nullptr, frame.rgb.data(), frame.width * 3);
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     const Rect target = picture_rect(output_width, output_height);
+    if (target.width <= 0 || target.height <= 0) return;
+    // Where the window has fewer pixels than the frame, the frame is averaged down to the
+    // window's size here and shown one texel a pixel; otherwise the renderer stretches it.
+    const bool shrunk = target.width < frame.width || target.height < frame.height;
+    const int texture_width = shrunk ? target.width : frame.width;
+    const int texture_height = shrunk ? target.height : frame.height;
+    if (!texture_ || texture_width != texture_width_ || texture_height != texture_height_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                     texture_width, texture_height);
+        if (!texture_) return;
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        texture_width_ = texture_width;
+        texture_height_ = texture_height;
+    }
+    if (shrunk) {
+        scale_frame(frame, texture_width, texture_height, shrunk_);
+        SDL_UpdateTexture(texture_, nullptr, shrunk_.data(), texture_width * 3);
+    } else {
+        SDL_UpdateTexture(texture_, nullptr, frame.rgb.data(), frame.width * 3);
+    }
     const SDL_Rect destination{target.x, target.y, target.width, target.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -27,6 +27,9 @@ class WindowFrontEnd : public FrontEnd {
     void on_sound_byte(Tick when, uint8_t value) override;
     void finish() override;
 
+    // Whether an audio device plays the sound: without one the window goes on silently.
+    bool has_sound() const { return audio_ != nullptr; }
+
   private:
     void type_scripted_keys_until(Tick when);
     void handle_events();

@@ -1,5 +1,7 @@
 #include "player/stmplay/status_line.h"
 
+#include <sys/ioctl.h>
+
 #include <array>
 
 namespace retrace {
@@ -15,9 +17,21 @@ std::string status_text(const std::string& title, const DecodedRow& row, Tick el
     return text.data();
 }
 
+std::string fit_status_text(const std::string& text, size_t columns) {
+    if (columns == 0 || text.size() < columns) return text;
+    constexpr size_t TITLE_FIELD = 22;  // the title's 20 characters and the gap after them
+    const size_t room = columns - 1;
+    const std::string fields = text.substr(std::min(TITLE_FIELD, text.size()));
+    if (fields.size() + 2 >= room) return fields.substr(0, room);
+    return text.substr(0, room - fields.size() - 2) + "  " + fields;
+}
+
 void StatusLine::show(const std::optional<DecodedRow>& row, Tick elapsed) {
     if (!row) return;
-    std::string text = status_text(title_, *row, elapsed);
+    // Asked every time, so that the line follows a terminal that is resized.
+    winsize size{};
+    const size_t columns = ::ioctl(::fileno(terminal_), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+    std::string text = fit_status_text(status_text(title_, *row, elapsed), columns);
     if (text == shown_) return;
     std::fprintf(terminal_, "\r%s", text.c_str());
     std::fflush(terminal_);

@@ -32,4 +32,9 @@ class StatusLine {
 // covers the one before.
 std::string status_text(const std::string& title, const DecodedRow& row, Tick elapsed);
 
+// The status text shortened to fewer than `columns` characters, so that the terminal never
+// wraps it (a wrapped line is not rewritten in place but repeated): the title gives way
+// first, then the fields from the right. Columns of 0 (unknown) leave it whole.
+std::string fit_status_text(const std::string& text, size_t columns);
+
 }  // namespace retrace

@@ -8,15 +8,18 @@
 namespace retrace {
 
 const char* const STMPLAY_USAGE =
-    "usage: stmplay FILE [--wav OUT.wav] [--seconds S] [--rows] [--sound sb|covox] [--force]\n"
-    "Plays an STM module (Scream Tracker 2) with the demo's player on the virtual PC, aloud\n"
-    "with a status line of title, order, pattern, row and time; Ctrl-C stops it.\n"
+    "usage: stmplay FILE [--wav OUT.wav] [--seconds S] [--rows] [--sound sb|covox]\n"
+    "               [--force]\n"
+    "Plays an STM module (Scream Tracker 2) with the demo's player on the virtual PC,\n"
+    "aloud with a status line of title, order, pattern, row and time; Ctrl-C stops\n"
+    "it.\n"
     "\n"
     "options:\n"
-    "  --wav OUT.wav    render to an 8-bit mono WAV file instead, as fast as possible: one\n"
-    "                   pass of the song, up to where it loops (30 minutes at most)\n"
-    "  --seconds S      stop after S seconds of music instead (played aloud without it,\n"
-    "                   the music goes on until Ctrl-C)\n"
+    "  --wav OUT.wav    render to an 8-bit mono WAV file instead, as fast as\n"
+    "                   possible: one pass of the song, up to where it loops (30\n"
+    "                   minutes at most)\n"
+    "  --seconds S      stop after S seconds of music instead (played aloud without\n"
+    "                   it, the music goes on until Ctrl-C)\n"
     "  --rows           print each row as it is decoded: ORDER PATTERN ROW\n"
     "  --sound sb|covox sound hardware of the virtual PC (default sb: a Sound Blaster\n"
     "                   and the Covox port; covox: the Covox port alone)\n"
@@ -26,8 +29,8 @@ const char* const STMPLAY_USAGE =
     "\n"
     "exit status:\n"
     "  0  played to the end, or stopped with Ctrl-C\n"
-    "  1  the file cannot be read or is not a module, or no sound can be made; one line\n"
-    "     on standard error says why\n"
+    "  1  the file cannot be read or is not a module, or no sound can be made; one\n"
+    "     line on standard error says why\n"
     "  2  a usage error\n";
 
 StmPlayOptions parse_stmplay_options(std::span<const char* const> args) {

@@ -20,18 +20,19 @@ namespace retrace::lzhuf {
 
 const char* const LZHUF_USAGE =
     "usage: lzhuf COMMAND ARGUMENTS\n"
-    "Packs and unpacks LZHUF streams (4-byte size, then the coded bits) and reads the archive\n"
-    "of a built finale program.\n"
-    "  lzhuf encode IN OUT           pack the file IN into the stream OUT\n"
-    "  lzhuf decode IN OUT           unpack the stream IN into the file OUT\n"
-    "  lzhuf list FINALE             index, name, offset, length and decoded size of each member\n"
-    "  lzhuf extract FINALE INDEX OUT  unpack member INDEX (0-3) into the file OUT\n"
+    "Packs and unpacks LZHUF streams (4-byte size, then the coded bits) and reads the\n"
+    "archive of a built finale program.\n"
+    "  lzhuf encode IN OUT              pack the file IN into the stream OUT\n"
+    "  lzhuf decode IN OUT              unpack the stream IN into the file OUT\n"
+    "  lzhuf list FINALE                index, name, offset, length and decoded size\n"
+    "                                   of each member\n"
+    "  lzhuf extract FINALE INDEX OUT   unpack member INDEX (0-3) into the file OUT\n"
     "  lzhuf --help | --version\n"
-    "-- ends the options: the words after it are names, even when they begin with '-'.\n"
-    "A member whose directory entry leads to no archive magic is listed as bad and skipped,\n"
-    "as finale skips it.\n"
-    "Exit status: 0 done, 1 a file cannot be read or written or holds a bad or truncated\n"
-    "stream or archive (one line on standard error), 2 a usage error.\n";
+    "-- ends the options: the words after it are names, even when they begin with\n"
+    "'-'. A member whose directory entry leads to no archive magic is listed as bad\n"
+    "and skipped, as finale skips it.\n"
+    "Exit status: 0 done, 1 a file cannot be read or written or holds a bad or\n"
+    "truncated stream or archive (one line on standard error), 2 a usage error.\n";
 
 namespace {
 

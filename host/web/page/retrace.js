@@ -98,6 +98,7 @@
       canvas.width = width;
       canvas.height = height;
       image = new ImageData(width, height);
+      smoothWhenSmaller();
     }
     const rgba = image.data;
     for (let from = 0, to = 0; from < rgb.length; from += 3, to += 4) {
@@ -109,6 +110,16 @@
     canvas.getContext("2d").putImageData(image, 0, 0);
   }
 
+  // Sharp pixels where the canvas is shown at least as large as the frame; where the frame has
+  // more pixels than the screen gives it (text mode's 720 columns in 640), the browser's smooth
+  // scaling averages them instead of dropping whole columns of the characters.
+  function smoothWhenSmaller() {
+    const shownWidth = parseFloat(canvas.style.width) * devicePixelRatio;
+    const shownHeight = parseFloat(canvas.style.height) * devicePixelRatio;
+    const smaller = shownWidth < canvas.width || shownHeight < canvas.height;
+    canvas.style.imageRendering = smaller ? "auto" : "";
+  }
+
   // A 4:3 picture: whole multiples of 320x240 where they fit, else as large as fits.
   function fitCanvas() {
     const width = stage.clientWidth;
@@ -117,6 +128,7 @@
     const shown = scale >= 1 ? 320 * scale : Math.min(width, (height * 4) / 3);
     canvas.style.width = shown + "px";
     canvas.style.height = (shown * 3) / 4 + "px";
+    smoothWhenSmaller();
   }
 
   const page = {

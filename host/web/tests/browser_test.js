@@ -22,7 +22,7 @@ const NATIVE = {
 // may run longer: a slow host's late frames are bridged by holding the last sample.)
 const AUDIO_SHORT_SECONDS = 0.2;
 const FRAMES = [
-  { program: "zoomer", keys: "3:space", at: 2 },
+  { program: "zoomer", keys: "5:space", at: 4.5 },  // the whole picture, once stretched
   { program: "greetings", keys: "", at: 1.5 },  // the title menu
   { program: "finale", keys: "", at: 0.3 },  // the question on the text screen
   { program: "finale", keys: "0.5:y", at: 4 },  // the closing picture, unpacked from the archive

@@ -87,6 +87,11 @@ TEST(StmPlayCommandLine, RejectsWhatItCannotPlayWithOneLine) {
          1,
          "cannot write '" + (dir / "missing/out.wav") + "'"},
         {{SONG, "--seconds", "1"}, 1, "no audio device", {{"SDL_AUDIODRIVER", "no_such_driver"}}},
+        // A sound card that is not there: only our own line, none of the sound library's.
+        {{SONG, "--seconds", "1"},
+         1,
+         "no audio device",
+         {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:97"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -129,6 +134,7 @@ TEST(StmPlayCommandLine, HelpAndVersionTellWhatItIs) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.out.rfind("usage: stmplay FILE", 0), 0u) << help.out;
+    EXPECT_LE(testing::widest_line(help.out), 80u) << help.out;
     for (const char* part : {"--wav", "--seconds", "--rows", "--sound", "--force", "--help",
                              "--version", "exit status", "\n  0  ", "\n  1  ", "\n  2  "}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;

@@ -36,6 +36,7 @@ enum class Output {
     FILE,
     TERMINAL,
     TERMINAL_THEN_CTRL_C,  // the user presses Ctrl-C once the program has written something
+    NARROW_TERMINAL,       // a terminal 40 columns wide
 };
 
 // Everything written to the terminal whose controlling side is `master`, until it is closed;
@@ -77,7 +78,13 @@ inline StmPlayRun run_stmplay(const std::vector<std::string>& args,
     std::FILE* out = std::tmpfile();
     std::FILE* errors = std::tmpfile();
     int master = -1, terminal = -1;
-    if (output != Output::FILE) ::openpty(&master, &terminal, nullptr, nullptr, nullptr);
+    winsize narrow{};
+    narrow.ws_row = 25;
+    narrow.ws_col = 40;
+    if (output != Output::FILE) {
+        ::openpty(&master, &terminal, nullptr, nullptr,
+                  output == Output::NARROW_TERMINAL ? &narrow : nullptr);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, terminal >= 0 ? terminal : fileno(out),

@@ -33,6 +33,15 @@ TEST(StmPlayStatusLine, OnATerminalShowsTitleOrderPatternRowAndTimeInPlace) {
     EXPECT_NE(run.out.find("0:00.5\r\n"), std::string::npos) << run.out;
 }
 
+TEST(StmPlayStatusLine, FitsANarrowTerminalSoThatItNeverWraps) {
+    const StmPlayRun run =
+        run_stmplay({SONG, "--seconds", "0.3"}, DUMMY_AUDIO, Output::NARROW_TERMINAL);
+    EXPECT_EQ(run.status, 0);
+    // 39 of the 40 columns: the title gives way, then the fields from the right.
+    const std::regex status("(\rorder {3}0  pattern {3}0  row [ 0-9]{2}    0:00\\.)+\r\n");
+    EXPECT_TRUE(std::regex_match(run.out, status)) << run.out;
+}
+
 TEST(StmPlayStatusLine, ShowsTheTitleUpToItsFirstNulWithoutControlBytes) {
     // A control byte in the title would reach the terminal as a command.
     testing::TestModule module(1);
