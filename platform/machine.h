@@ -37,8 +37,8 @@ struct MachineConfig {
     MachineProfile profile{};
     SoundHardware sound = SoundHardware::SB_AND_COVOX;
     // A program started at power-on (Machine::start_program), if named.
-    std::string program_dos_name;
-    std::span<const uint8_t> program_file;
+    std::string program_dos_name{};
+    std::span<const uint8_t> program_file{};
 };
 
 // What the program started last has done since its start.

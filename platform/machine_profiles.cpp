@@ -1,6 +1,8 @@
 #include "platform/machine_profiles.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace retrace {
 namespace {
@@ -56,8 +58,11 @@ std::span<const NamedMachineProfile> machine_profiles() {
 }
 
 std::optional<MachineProfile> find_machine_profile(std::string_view name) {
+    const auto same_letter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    };
     for (const NamedMachineProfile& named : PROFILES) {
-        if (named.name == name) return named.profile;
+        if (std::ranges::equal(name, named.name, same_letter)) return named.profile;
     }
     return std::nullopt;
 }

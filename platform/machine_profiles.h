@@ -21,6 +21,7 @@ struct NamedMachineProfile {
 std::span<const NamedMachineProfile> machine_profiles();
 constexpr std::string_view DEFAULT_MACHINE = "486dx33";
 
+// The profile of that name, in any case ("486DX2-66" too).
 std::optional<MachineProfile> find_machine_profile(std::string_view name);
 // "386sx16, 386dx33, ...": the names, for messages.
 std::string machine_profile_names();

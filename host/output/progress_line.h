@@ -1,5 +1,5 @@
-// The line on standard error that follows a long recording: virtual time, frames and speed,
-// rewritten in place a few times a second.
+// The line on standard error that follows a long recording: virtual time, frames (and how many
+// of them the program was late for) and speed, rewritten in place a few times a second.
 #pragma once
 
 #include <chrono>
@@ -17,12 +17,12 @@ class ProgressLine {
     explicit ProgressLine(std::FILE* out) : out_(out), started_(Clock::now()) {}
 
     // Rewrites the line when it is due.
-    void update(Tick now, uint64_t frames);
+    void update(Tick now, uint64_t frames, uint64_t late_frames);
     // Writes the final figures and ends the line.
-    void end(Tick now, uint64_t frames);
+    void end(Tick now, uint64_t frames, uint64_t late_frames);
 
   private:
-    void show(Tick now, uint64_t frames, Clock::time_point wall_now);
+    void show(Tick now, uint64_t frames, uint64_t late_frames, Clock::time_point wall_now);
 
     std::FILE* out_;
     Clock::time_point started_;

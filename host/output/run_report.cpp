@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -49,6 +50,12 @@ std::string json_number(double value) {
 #endif
 }
 
+// To four decimals: a share of time, not a count to compare exactly.
+double busy_share(Tick busy, Tick elapsed) {
+    if (elapsed == 0) return 0;
+    return std::round(static_cast<double>(busy) / static_cast<double>(elapsed) * 1e4) / 1e4;
+}
+
 }  // namespace
 
 RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine) {
@@ -65,6 +72,8 @@ RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine
         .sound_device = machine.sound_device_used(),
         .samples = machine.sound_bytes(),
         .bios_keys = bios.buffered_characters(),
+        .late_frames = machine.cpu_load().late_frames(),
+        .busy = busy_share(machine.cpu_load().busy_ticks(machine.now()), machine.now()),
     };
 }
 
@@ -76,6 +85,8 @@ RunReport audit_program(std::string_view program, RunExit exit, Machine& machine
     report.frames = share.frames;
     report.sound_device = share.sound_device;
     report.samples = share.sound_bytes;
+    report.late_frames = share.late_frames;
+    report.busy = busy_share(share.busy_ticks, machine.now() - share.started);
     return report;
 }
 
@@ -136,6 +147,8 @@ void append_fields(std::string& json, const RunReport& report, const std::string
     field("sound_device", json_string(device_name(report.sound_device)));
     field("samples", std::to_string(report.samples));
     field("bios_keys", json_string(report.bios_keys));
+    field("late_frames", std::to_string(report.late_frames));
+    field("busy", json_number(report.busy));
     if (report.programs) {
         std::string entries;
         for (const RunReport& program : *report.programs) {

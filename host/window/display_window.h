@@ -33,12 +33,16 @@ class DisplayWindow {
     // renderer, the next frame is drawn anew.
     void handle(const SDL_Event& event);
     void toggle_fullscreen();
+    // The title gains the count of late frames once there is one.
+    void show_late_frames(uint64_t count);
 
   private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;  // the frame, one texel a pixel
     Frame shown_;                     // the frame on screen
+    std::string title_;
+    uint64_t late_frames_shown_ = 0;
     bool stale_ = true;
 };
 
