@@ -27,6 +27,7 @@ void Machine::start_program(const std::string& dos_name, std::span<const uint8_t
     program_started_ = now();
     frames_before_program_ = frames_;
     late_frames_before_program_ = cpu_load_.late_frames();
+    missed_retraces_before_program_ = cpu_load_.missed_retraces();
     busy_before_program_ = cpu_load_.busy_ticks(now());
     cpu_load_.forget_last_retrace_wait();
     dac_output_.begin_share();
@@ -38,14 +39,15 @@ ProgramShare Machine::program_share() const {
             .sound_bytes = dac_output_.share_bytes(),
             .sound_device = dac_output_.share_device(),
             .late_frames = cpu_load_.late_frames() - late_frames_before_program_,
+            .missed_retraces = cpu_load_.missed_retraces() - missed_retraces_before_program_,
             .busy_ticks = cpu_load_.busy_ticks(now()) - busy_before_program_};
 }
 
 void Machine::begin_wait(bool for_retrace) {
-    const bool late = cpu_load_.wait_began(now(), frames_, for_retrace);
+    cpu_load_.wait_began(now(), frames_);
     if (for_retrace && observer_) {
         dac_output_.hand_over();  // the sound up to now comes first
-        observer_->on_retrace_wait(now(), late);
+        observer_->on_retrace_wait(now());
     }
 }
 

@@ -48,6 +48,7 @@ struct ProgramShare {
     uint64_t sound_bytes = 0;
     SoundDevice sound_device = SoundDevice::NONE;  // the DAC its first byte reached
     uint64_t late_frames = 0;
+    uint64_t missed_retraces = 0;  // of the late frames, those whose wait missed a retrace
     Tick busy_ticks = 0;  // outside its waits for the retrace and for keys
 };
 
@@ -238,6 +239,7 @@ class Machine {
     Tick program_started_ = 0;
     uint64_t frames_before_program_ = 0;
     uint64_t late_frames_before_program_ = 0;
+    uint64_t missed_retraces_before_program_ = 0;
     Tick busy_before_program_ = 0;
     MachineObserver* observer_ = nullptr;
 

@@ -22,7 +22,7 @@ constexpr std::array PROFILES{
                          .loop_iteration = 12,
                          .interrupt_entry = 32,
                          .cpu_hz = 16'000'000,
-                         .cycles_per_100_486_cycles = 267}},
+                         .cycles_per_100_486_cycles = 320}},
     NamedMachineProfile{"386dx33", "386DX at 33 MHz, 16-bit ISA VGA",
                         {.loop_iteration = 6,
                          .interrupt_entry = 16,

@@ -73,6 +73,7 @@ RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine
         .samples = machine.sound_bytes(),
         .bios_keys = bios.buffered_characters(),
         .late_frames = machine.cpu_load().late_frames(),
+        .missed_retraces = machine.cpu_load().missed_retraces(),
         .busy = busy_share(machine.cpu_load().busy_ticks(machine.now()), machine.now()),
     };
 }
@@ -86,6 +87,7 @@ RunReport audit_program(std::string_view program, RunExit exit, Machine& machine
     report.sound_device = share.sound_device;
     report.samples = share.sound_bytes;
     report.late_frames = share.late_frames;
+    report.missed_retraces = share.missed_retraces;
     report.busy = busy_share(share.busy_ticks, machine.now() - share.started);
     return report;
 }
@@ -148,6 +150,7 @@ void append_fields(std::string& json, const RunReport& report, const std::string
     field("samples", std::to_string(report.samples));
     field("bios_keys", json_string(report.bios_keys));
     field("late_frames", std::to_string(report.late_frames));
+    field("missed_retraces", std::to_string(report.missed_retraces));
     field("busy", json_number(report.busy));
     if (report.programs) {
         std::string entries;

@@ -36,6 +36,7 @@ TEST(RunReport, WritesEveryFieldInOrder) {
                            .samples = 8008,
                            .bios_keys = "y\x1b",
                            .late_frames = 3,
+                           .missed_retraces = 1,
                            .busy = 0.4375,
                            .started = {},
                            .programs = {}};
@@ -52,6 +53,7 @@ TEST(RunReport, WritesEveryFieldInOrder) {
               "  \"samples\": 8008,\n"
               "  \"bios_keys\": \"y\\u001b\",\n"
               "  \"late_frames\": 3,\n"
+              "  \"missed_retraces\": 1,\n"
               "  \"busy\": 0.4375\n"
               "}\n");
 }
@@ -84,6 +86,7 @@ TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
         "      \"samples\": 0,\n"
         "      \"bios_keys\": \"\",\n"
         "      \"late_frames\": 0,\n"
+        "      \"missed_retraces\": 0,\n"
         "      \"busy\": 0\n"
         "    }";
     EXPECT_NE(json.find("  \"exit\": \"closed\",\n"), std::string::npos);
