@@ -49,7 +49,7 @@ struct ProgramShare {
     SoundDevice sound_device = SoundDevice::NONE;  // the DAC its first byte reached
     uint64_t late_frames = 0;
     uint64_t missed_retraces = 0;  // of the late frames, those whose wait missed a retrace
-    Tick busy_ticks = 0;  // outside its waits for the retrace and for keys
+    Tick busy_ticks = 0;           // outside its waits for the retrace and for keys
 };
 
 // Unwinds a program when it ends through DOS (function 0x4C).
@@ -166,7 +166,7 @@ class Machine {
     // The VGA's ports answer on the card's bus, the others on the ISA bus.
     uint32_t port_byte_cost(uint16_t port) const {
         return port >= 0x3B0 && port <= 0x3DF ? config_.profile.video_port_access
-                                               : config_.profile.port_byte_access;
+                                              : config_.profile.port_byte_access;
     }
     void run_events_until(Tick when);
     void fire_due_events();

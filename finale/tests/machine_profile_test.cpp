@@ -49,7 +49,6 @@ class Watch : public MachineObserver {
             picture = picture * 31 + digest(bytes);
         }
         outcome_.pictures.push_back(picture);
-
     }
     void on_sound_byte(Tick, uint8_t value) override { outcome_.sound.push_back(value); }
 

@@ -63,8 +63,7 @@ TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
     whole.program = "demo";
     whole.exit = RunExit::CLOSED;
     whole.programs.emplace();
-    EXPECT_NE(to_json(whole).find("  \"busy\": 0,\n  \"programs\": []\n}\n"),
-              std::string::npos)
+    EXPECT_NE(to_json(whole).find("  \"busy\": 0,\n  \"programs\": []\n}\n"), std::string::npos)
         << to_json(whole);
 
     RunReport entry;

@@ -18,8 +18,7 @@ bool draws_nowhere_unasked(const char* driver) {
 
 }  // namespace
 
-DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscreen)
-    : title_(title) {
+DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscreen) : title_(title) {
     // Without a desktop session, SDL's probing only prints the complaints of the libraries it
     // tries: say it once, plainly.
     if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") &&
