@@ -86,7 +86,10 @@ uint16_t Bios::read_key() {
     // caller's interrupt flag comes back with the IRET.
     const bool caller_flag = machine_.interrupt_flag();
     machine_.sti();
-    while (key_count_ == 0) machine_.idle();
+    {
+        const ForegroundWait wait(machine_, ForegroundWait::For::KEY);
+        while (key_count_ == 0) machine_.idle();
+    }
     if (!caller_flag) machine_.cli();
     const uint16_t key = key_buffer_[key_head_];
     key_head_ = (key_head_ + 1) % KEY_BUFFER_SIZE;

@@ -18,17 +18,22 @@ constexpr double ticks_to_seconds(Tick ticks) {
     return static_cast<double>(ticks) / static_cast<double>(MASTER_HZ);
 }
 
-// How long things take on the modelled machine, in master ticks. The defaults describe a
-// 486DX at 33 MHz with a 16-bit ISA VGA card.
+// How long things take on the modelled machine, in master ticks (one is about 70 ns). The
+// defaults describe a 486DX at 33 MHz with a 16-bit ISA VGA card; machine_profiles.h names the
+// other machines.
 struct MachineProfile {
-    uint32_t port_byte_access = 11;  // one IN or OUT of a byte on the ISA bus (~0.77 us)
-    uint32_t port_word_access = 16;  // one 16-bit OUT (two bus cycles on an 8-bit device)
-    uint32_t vram_byte_write = 7;    // a byte write through the VGA's memory window
-    uint32_t vram_word_write = 8;    // a 16-bit write (REP MOVSW moves one per step)
-    uint32_t vram_read = 8;          // a byte read back from video memory
-    uint32_t loop_iteration = 3;     // one turn of an empty LOOP instruction (~7 cycles)
-    uint32_t interrupt_entry = 12;   // INT/IRET round trip with register saves (~30 cycles)
-    uint32_t cpu_hz = 33'000'000;    // converts CPU cycles spent on plain computation
+    uint32_t port_byte_access = 11;   // one IN or OUT of a byte on the ISA bus (~0.77 us)
+    uint32_t video_port_access = 11;  // the same on the VGA's ports, which sit on its own bus
+    uint32_t port_word_access = 16;   // one 16-bit OUT to the VGA (two bus cycles on an 8-bit card)
+    uint32_t vram_byte_write = 7;     // a byte write through the VGA's memory window
+    uint32_t vram_word_write = 8;     // a 16-bit write (REP MOVSW moves one per step)
+    uint32_t vram_read = 8;           // a byte read back from video memory
+    uint32_t loop_iteration = 3;      // one turn of an empty LOOP instruction (~7 cycles)
+    uint32_t interrupt_entry = 12;    // INT/IRET round trip with register saves (~30 cycles)
+    uint32_t cpu_hz = 33'000'000;     // converts CPU cycles spent on plain computation
+    // Routines charged as computation give their cost in 486 cycles; this CPU needs this many
+    // cycles for every 100 of those (more on a 386, fewer on a Pentium).
+    uint32_t cycles_per_100_486_cycles = 100;
 };
 
 }  // namespace retrace

@@ -6,7 +6,7 @@ namespace retrace {
 
 Machine::Machine(const MachineConfig& config)
     : config_(config),
-      cpu_clock_(config.profile.cpu_hz),
+      cpu_clock_(config.profile.cpu_hz, config.profile.cycles_per_100_486_cycles),
       pit_(scheduler_),
       dac_output_(scheduler_, pit_),
       keyboard_(scheduler_, pic_),
@@ -27,6 +27,10 @@ void Machine::start_program(const std::string& dos_name, std::span<const uint8_t
     dos_.load_program_file(dos_name, file);
     program_started_ = now();
     frames_before_program_ = frames_;
+    late_frames_before_program_ = cpu_load_.late_frames();
+    missed_retraces_before_program_ = cpu_load_.missed_retraces();
+    busy_before_program_ = cpu_load_.busy_ticks(now());
+    cpu_load_.forget_last_retrace_wait();
     dac_output_.begin_share();
 }
 
@@ -34,7 +38,18 @@ ProgramShare Machine::program_share() const {
     return {.started = program_started_,
             .frames = frames_ - frames_before_program_,
             .sound_bytes = dac_output_.share_bytes(),
-            .sound_device = dac_output_.share_device()};
+            .sound_device = dac_output_.share_device(),
+            .late_frames = cpu_load_.late_frames() - late_frames_before_program_,
+            .missed_retraces = cpu_load_.missed_retraces() - missed_retraces_before_program_,
+            .busy_ticks = cpu_load_.busy_ticks(now()) - busy_before_program_};
+}
+
+void Machine::begin_wait(bool for_retrace) {
+    cpu_load_.wait_began(now(), frames_);
+    if (for_retrace && observer_) {
+        dac_output_.hand_over();  // the sound up to now comes first
+        observer_->on_retrace_wait(now());
+    }
 }
 
 // Every timer interrupt passes through here: the event, the controller and the dispatch are
@@ -53,9 +68,9 @@ void Machine::idle() {
     advance_to(next == NEVER ? now() + 1 : next);
 }
 
-void Machine::skip_polling_reads(Tick ready) {
+void Machine::skip_polling_reads(uint16_t port, Tick ready) {
     const Tick now = scheduler_.now_;
-    const Tick read = config_.profile.port_byte_access;
+    const Tick read = port_byte_cost(port & 0x3FF);
     if (ready <= now || read == 0) return;
     // Reads begin at now, now + read, ...: those beginning before `ready` see the condition
     // unmet, and those ending before the next event are undisturbed.
@@ -80,6 +95,7 @@ void Machine::fire_due_events() {
                 scheduler_.set_due(EventSource::VERTICAL_RETRACE,
                                    vga_.next_vertical_retrace(due + 1));
                 ++frames_;
+                cpu_load_.frame_ended(scheduler_.now_);
                 if (observer_) {
                     dac_output_.hand_over();  // the sound up to the frame comes first
                     observer_->on_vertical_retrace(due);
@@ -112,8 +128,10 @@ void Machine::run_interrupt_handler(uint8_t n) {
     // The CPU pushes the flags and clears IF; IRET restores them.
     const bool saved_flag = interrupt_flag_;
     interrupt_flag_ = false;
+    cpu_load_.handler_entered(now());
     advance(config_.profile.interrupt_entry);
     if (vectors_[n]) vectors_[n]();
+    cpu_load_.handler_left(now());
     interrupt_flag_ = saved_flag;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/covox.h"
 #include "platform/cpu_clock.h"
+#include "platform/cpu_load.h"
 #include "platform/dac_output.h"
 #include "platform/dos.h"
 #include "platform/interrupt_handler.h"
@@ -38,8 +39,8 @@ struct MachineConfig {
     MachineProfile profile{};
     SoundHardware sound = SoundHardware::SB_AND_COVOX;
     // A program started at power-on (Machine::start_program), if named.
-    std::string program_dos_name;
-    std::span<const uint8_t> program_file;
+    std::string program_dos_name{};
+    std::span<const uint8_t> program_file{};
 };
 
 // What the program started last has done since its start.
@@ -48,6 +49,9 @@ struct ProgramShare {
     uint64_t frames = 0;
     uint64_t sound_bytes = 0;
     SoundDevice sound_device = SoundDevice::NONE;  // the DAC its first byte reached
+    uint64_t late_frames = 0;
+    uint64_t missed_retraces = 0;  // of the late frames, those whose wait missed a retrace
+    Tick busy_ticks = 0;           // outside its waits for the retrace and for keys
 };
 
 // Unwinds a program when it ends through DOS (function 0x4C).
@@ -77,12 +81,12 @@ class Machine {
     }
     // Jumps to the next timed event (a blocking wait that nothing can end sooner).
     void idle();
-    // Fast-forwards a loop that polls a port until a condition that holds from tick `ready`
+    // Fast-forwards a loop that polls `port` until a condition that holds from tick `ready`
     // on: skips the whole reads (one port access each) that begin before `ready` and during
     // which no timed event falls due. The loop's next real read then comes at the tick, and
     // sees the state, that reading port by port would give; an event could run a handler that
     // changes the condition or delays the reads, so reads around events stay real.
-    void skip_polling_reads(Tick ready);
+    void skip_polling_reads(uint16_t port, Tick ready);
     void busy_loop(uint32_t iterations);
     void cpu_cycles(uint32_t cycles) { advance(cpu_clock_.ticks_for(cycles)); }
     const MachineProfile& profile() const { return config_.profile; }
@@ -92,12 +96,12 @@ class Machine {
         port &= 0x3FF;
         const uint8_t value =
             on_port(port, [port](auto& device) { return device.read_port(port); });
-        advance(config_.profile.port_byte_access);
+        advance(port_byte_cost(port));
         return value;
     }
     void out8(uint16_t port, uint8_t value) {
         write_port(port, value);
-        advance(config_.profile.port_byte_access);
+        advance(port_byte_cost(port & 0x3FF));
     }
     void out16(uint16_t port, uint16_t value) {  // low byte to port, high byte to port + 1
         write_port(port, value & 0xFF);
@@ -113,6 +117,12 @@ class Machine {
     void vram_copy_words(uint16_t offset, const uint16_t* words, size_t count);
     void vram_copy_bytes(uint16_t offset, const uint8_t* bytes, size_t count);
     void vram_fill(uint16_t offset, uint8_t value, size_t count);
+
+    // The foreground's waits for the vertical retrace and for keys (ForegroundWait marks them),
+    // and what the CPU's time went into.
+    void begin_wait(bool for_retrace);
+    void end_wait(bool for_retrace) { cpu_load_.wait_ended(now(), frames_, for_retrace); }
+    const CpuLoad& cpu_load() const { return cpu_load_; }
 
     // The interrupt flag and the vector table.
     void cli() { interrupt_flag_ = false; }
@@ -161,6 +171,11 @@ class Machine {
     uint16_t sound_timer_divisor() const { return dac_output_.timer_divisor(); }
 
   private:
+    // The VGA's ports answer on the card's bus, the others on the ISA bus.
+    uint32_t port_byte_cost(uint16_t port) const {
+        return port >= 0x3B0 && port <= 0x3DF ? config_.profile.video_port_access
+                                              : config_.profile.port_byte_access;
+    }
     void run_events_until(Tick when);
     void fire_due_events();
     void dispatch_interrupts();
@@ -226,10 +241,14 @@ class Machine {
     std::array<InterruptHandler, 256> vectors_{};
     bool interrupt_flag_ = true;
     CpuClock cpu_clock_;
+    CpuLoad cpu_load_;
     uint64_t frames_ = 0;
-    // When the last program started, and the frames counted by then.
+    // When the last program started, and the counts by then.
     Tick program_started_ = 0;
     uint64_t frames_before_program_ = 0;
+    uint64_t late_frames_before_program_ = 0;
+    uint64_t missed_retraces_before_program_ = 0;
+    Tick busy_before_program_ = 0;
     MachineObserver* observer_ = nullptr;
     InterruptStats interrupt_stats_;
     int handler_depth_ = 0;
@@ -244,6 +263,22 @@ class Machine {
     Covox covox_;
     Bios bios_;
     Dos dos_;
+};
+
+// Marks a wait of the foreground for the CPU's load figures, for as long as it lives.
+class ForegroundWait {
+  public:
+    enum class For { RETRACE, KEY };
+    ForegroundWait(Machine& machine, For what) : machine_(machine), retrace_(what == For::RETRACE) {
+        machine_.begin_wait(retrace_);
+    }
+    ~ForegroundWait() { machine_.end_wait(retrace_); }
+    ForegroundWait(const ForegroundWait&) = delete;
+    ForegroundWait& operator=(const ForegroundWait&) = delete;
+
+  private:
+    Machine& machine_;
+    bool retrace_;
 };
 
 }  // namespace retrace

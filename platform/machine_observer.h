@@ -20,6 +20,11 @@ class MachineObserver {
     virtual ~MachineObserver() = default;
     // The beam entered the vertical retrace: the frame just scanned is complete.
     virtual void on_vertical_retrace(Tick) {}
+    // The program has done its work for a frame and begins to wait for the vertical retrace.
+    // With the busy ticks of each frame (Machine::cpu_load().last_frame_busy(), read at
+    // on_vertical_retrace) this is what a coloured border showed: where the beam was when the
+    // frame's work ended, and how much of the frame the CPU had to spare.
+    virtual void on_retrace_wait(Tick) {}
     // A byte reached the Sound Blaster's DAC or the Covox.
     virtual void on_sound_byte(Tick, uint8_t) {}
 

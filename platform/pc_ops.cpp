@@ -58,7 +58,7 @@ void dsp_write(Machine& machine, uint8_t value) {
 
 void dsp_wait_write_buffer(Machine& machine) {
     for (;;) {
-        machine.skip_polling_reads(machine.sound_blaster().write_buffer_free_at());
+        machine.skip_polling_reads(DSP_WRITE, machine.sound_blaster().write_buffer_free_at());
         if (!(machine.in8(DSP_WRITE) & 0x80)) return;
     }
 }

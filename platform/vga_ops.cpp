@@ -27,7 +27,7 @@ Tick vertical_retrace_seen_from(const Machine& machine) {
 void wait_for_status(Machine& machine, uint8_t bit) {
     for (;;) {
         if (bit == VERTICAL_RETRACE_BIT) {
-            machine.skip_polling_reads(vertical_retrace_seen_from(machine));
+            machine.skip_polling_reads(INPUT_STATUS_1, vertical_retrace_seen_from(machine));
         }
         if (machine.in8(INPUT_STATUS_1) & bit) return;
     }
@@ -68,6 +68,7 @@ void load_dac(Machine& machine, uint8_t first_entry, std::span<const uint8_t> rg
 }
 
 void wait_vretrace(Machine& machine) {
+    const ForegroundWait wait(machine, ForegroundWait::For::RETRACE);
     wait_for_status(machine, VERTICAL_RETRACE_BIT);
     wait_for_status(machine, DISPLAY_DISABLED_BIT);
 }

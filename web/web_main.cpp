@@ -45,7 +45,7 @@ std::vector<uint8_t> page_program_file() {
 
 int run_in_page(const ProgramSequence& command, const HostOptions& options) {
     const std::vector<uint8_t> program_file = page_program_file();
-    Machine machine(MachineConfig{.sound = options.sound});
+    Machine machine(options.machine_config());
     WebFrontEnd front_end(machine, scan_codes_for(options.keys), !options.headless, options.filter);
     if (options.deadline() != NEVER) machine.set_deadline(options.deadline());
 

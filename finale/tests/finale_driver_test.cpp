@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "finale/tests/finale_program_file.h"
 #include "host/run/key_script.h"
 #include "platform/pc_ops.h"
 #include "platform/vga/tests/vga_test_support.h"
@@ -70,23 +69,6 @@ class MachineWatch : public MachineObserver {
     Machine& machine_;
     bool graphics_seen_ = false;
 };
-
-std::vector<uint8_t> read_file(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The archive of the built finale program file, cut from its base: the archive-base cell of this
-// test program was never set and reads 0, so the program run here finds the real members where
-// it looks.
-const std::vector<uint8_t>& finale_archive_file() {
-    static const std::vector<uint8_t> bytes = [] {
-        const std::vector<uint8_t> program_file = read_file(FINALE_PROGRAM_FILE);
-        const uint32_t base = finale_archive::ArchiveReader(program_file).archive_base();
-        return std::vector<uint8_t>(program_file.begin() + base, program_file.end());
-    }();
-    return bytes;
-}
 
 // The archive of the program file with its picture replaced by one that has no paper in any
 // row: row r is colour r mod 15.

@@ -47,12 +47,12 @@ void Recorder::add_panel(Tick retrace, Frame& frame) {
     std::swap(frame, composite_);
 }
 
-void Recorder::record_frame(Tick retrace, Frame& frame) {
+void Recorder::record_frame(Tick retrace, Frame& frame, uint64_t late_frames) {
     add_panel(retrace, frame);
     // A shot whose time came before this retrace shows the frame before this one, or this one
     // when it came even before the first frame was complete.
     write_shots_before(retrace, holding_ ? held_ : frame);
-    if (video_) video_->frame(retrace, frame);
+    if (video_) video_->frame(retrace, frame, late_frames);
     if (!frames_dir_.empty()) {
         std::array<char, 16> name{};
         std::snprintf(name.data(), name.size(), "/%06llu.png",
@@ -79,7 +79,7 @@ std::vector<ShotRequest> Recorder::finish(Machine& machine) {
     std::vector<ShotRequest> late(past_end, shots_.end());
     write_shots_before(NEVER, held_);
     if (wav_) wav_->finish(sample_rate_of_timer(machine.sound_timer_divisor()));
-    if (video_) video_->finish(machine.now());
+    if (video_) video_->finish(machine.now(), machine.cpu_load().late_frames());
     return late;
 }
 

@@ -37,7 +37,8 @@ class Recorder {
     }
     // May keep the frame's pixels, leaving `frame` with an older picture of any size: the
     // caller scans the next frame over it (a swap instead of a copy at every retrace).
-    void record_frame(Tick retrace, Frame& frame);
+    // `late_frames` so far, for the progress line.
+    void record_frame(Tick retrace, Frame& frame, uint64_t late_frames);
     void record_sound(Tick when, uint8_t sample, DacSource source) {
         if (inspector_) inspector_->sound_byte(when, sample);
         if (wav_) wav_->append(sample);

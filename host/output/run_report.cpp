@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -51,6 +52,12 @@ std::string json_number(double value) {
 #endif
 }
 
+// To four decimals: a share of time, not a count to compare exactly.
+double busy_share(Tick busy, Tick elapsed) {
+    if (elapsed == 0) return 0;
+    return std::round(static_cast<double>(busy) / static_cast<double>(elapsed) * 1e4) / 1e4;
+}
+
 }  // namespace
 
 RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine) {
@@ -67,6 +74,9 @@ RunReport audit_machine(std::string_view program, RunExit exit, Machine& machine
         .sound_device = machine.sound_device_used(),
         .samples = machine.sound_bytes(),
         .bios_keys = bios.buffered_characters(),
+        .late_frames = machine.cpu_load().late_frames(),
+        .missed_retraces = machine.cpu_load().missed_retraces(),
+        .busy = busy_share(machine.cpu_load().busy_ticks(machine.now()), machine.now()),
     };
 }
 
@@ -78,6 +88,9 @@ RunReport audit_program(std::string_view program, RunExit exit, Machine& machine
     report.frames = share.frames;
     report.sound_device = share.sound_device;
     report.samples = share.sound_bytes;
+    report.late_frames = share.late_frames;
+    report.missed_retraces = share.missed_retraces;
+    report.busy = busy_share(share.busy_ticks, machine.now() - share.started);
     return report;
 }
 
@@ -139,6 +152,9 @@ void append_fields(std::string& json, const RunReport& report, const std::string
     field("sound_device", json_string(device_name(report.sound_device)));
     field("samples", std::to_string(report.samples));
     field("bios_keys", json_string(report.bios_keys));
+    field("late_frames", std::to_string(report.late_frames));
+    field("missed_retraces", std::to_string(report.missed_retraces));
+    field("busy", json_number(report.busy));
     if (report.programs) {
         std::string entries;
         for (const RunReport& program : *report.programs) {

@@ -34,6 +34,12 @@ struct RunReport {
     SoundDevice sound_device = SoundDevice::NONE;
     uint64_t samples = 0;
     std::string bios_keys;  // characters left in the BIOS keyboard buffer
+    // Frames whose picture came a retrace late (platform/cpu_load.h), those of them whose wait
+    // missed a retrace behind an interrupt handler, and the share of virtual time spent outside
+    // the waits for the retrace and for keys.
+    uint64_t late_frames = 0;
+    uint64_t missed_retraces = 0;
+    double busy = 0;
     // An entry of a run of several programs has the time the program started (and its
     // virtual_seconds, frames and samples are its own share).
     std::optional<double> started{};

@@ -68,19 +68,19 @@ void VideoRecorder::write_picture(Tick when) {
     ffmpeg_.write(picture_);
 }
 
-void VideoRecorder::frame(Tick retrace, const Frame& frame) {
+void VideoRecorder::frame(Tick retrace, const Frame& frame, uint64_t late_frames) {
     sound_.render_until(retrace, samples_);
     write_sound();
     make_picture(frame);
     write_picture(retrace);
     ++frames_;
-    if (progress_) progress_->update(retrace, frames_);
+    if (progress_) progress_->update(retrace, frames_, late_frames);
 }
 
-void VideoRecorder::finish(Tick end) {
+void VideoRecorder::finish(Tick end, uint64_t late_frames) {
     if (finished_) return;
     finished_ = true;
-    if (progress_) progress_->end(end, frames_);  // before any error line
+    if (progress_) progress_->end(end, frames_, late_frames);  // before any error line
     sound_.finish(end, samples_);
     write_sound();
     // The last picture stays on screen to the end: one more copy of it, stamped then.

@@ -37,13 +37,13 @@ class VideoRecorder {
     VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
                   VideoPictures pictures = {});
 
-    void frame(Tick retrace, const Frame& frame);
+    void frame(Tick retrace, const Frame& frame, uint64_t late_frames);
     void dac_byte(Tick when, uint8_t value, DacSource source) {
         sound_.dac_byte(when, value, source, samples_);
     }
     // Ends the sound at `end` and holds the last picture until then; waits for ffmpeg. Throws
     // std::runtime_error when the file could not be completed. Only the first call counts.
-    void finish(Tick end);
+    void finish(Tick end, uint64_t late_frames);
 
   private:
     void write_sound();

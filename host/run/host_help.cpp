@@ -38,6 +38,9 @@ std::string host_help(const ProgramSequence& command) {
     text +=
         "  --help                 show this text\n"
         "  --version              show the version\n"
+        "\n";
+    text += machine_usage();
+    text +=
         "\n"
         "exit status:\n";
     text += command.programs.size() > 1 ? "  0  every program ended through DOS"

@@ -7,6 +7,7 @@
 #include "host/run/argument_reader.h"
 #include "host/run/time_text.h"
 #include "host/run/usage_error.h"
+#include "platform/machine_profiles.h"
 #include "platform/scheduler.h"
 
 namespace retrace {
@@ -29,7 +30,8 @@ const char* const HOST_USAGE =
     "  --filter card|none     sound through the card's output filter (default) or raw\n"
     "  --quiet                no progress line while recording a video\n"
     "  --inspect              shots, frames and video show the machine's inspector panel\n"
-    "  --look sharp|crt       the video as sharp pixels (default) or through a CRT's glass\n";
+    "  --look sharp|crt       the video as sharp pixels (default) or through a CRT's glass\n"
+    "  --machine NAME         the PC that the virtual machine models (default 486dx33, below)\n";
 
 namespace {
 
@@ -55,7 +57,22 @@ int parse_scale(std::string_view value) {
     return scale;
 }
 
+MachineProfile parse_machine(std::string_view value) {
+    if (const auto profile = find_machine_profile(value)) return *profile;
+    throw UsageError("--machine: " + quoted(value) + " is not one of " + machine_profile_names());
+}
+
 }  // namespace
+
+std::string machine_usage() {
+    std::string text = "machines:\n";
+    for (const NamedMachineProfile& named : machine_profiles()) {
+        std::string line = "  " + std::string(named.name);
+        line.resize(25, ' ');
+        text += line + std::string(named.description) + "\n";
+    }
+    return text;
+}
 
 OutputFilter parse_output_filter(std::string_view value) {
     if (value == "card") return OutputFilter::CARD;
@@ -118,6 +135,8 @@ HostOptions parse_host_options(std::span<const char* const> args) {
             reader.flag(options.inspect);
         } else if (option == "--look") {
             options.look = parse_look(reader.value());
+        } else if (option == "--machine") {
+            options.machine = parse_machine(reader.value());
         } else {
             reader.reject();
         }

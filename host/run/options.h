@@ -2,6 +2,7 @@
 //   PROGRAM [--headless] [--keys SCRIPT] [--shot T:FILE]... [--frames DIR] [--wav FILE]
 //           [--report FILE] [--max-seconds S] [--sound sb|covox|none] [--scale N] [--fullscreen]
 //           [--video FILE] [--filter card|none] [--quiet] [--inspect] [--look sharp|crt]
+//           [--machine NAME]
 #pragma once
 
 #include <optional>
@@ -38,6 +39,7 @@ struct HostOptions {
     std::string report_path;
     std::optional<Tick> max_ticks;
     SoundHardware sound = SoundHardware::SB_AND_COVOX;
+    MachineProfile machine{};  // the named machine of --machine, the 486DX at 33 MHz by default
     int scale = DEFAULT_SCALE;
     bool fullscreen = false;
     // A video with sound through ffmpeg, what a listener hears through `filter`, and the
@@ -52,6 +54,8 @@ struct HostOptions {
 
     // When the run gives up: `--max-seconds`, else 600 s headless and never in the window.
     Tick deadline() const;
+    // The virtual PC that the options describe.
+    MachineConfig machine_config() const { return {.profile = machine, .sound = sound}; }
 };
 
 // Parses the arguments after the program name. Options take their value as the next argument
@@ -63,5 +67,7 @@ OutputFilter parse_output_filter(std::string_view value);
 
 // One line per option, for --help.
 extern const char* const HOST_USAGE;
+// One line per machine that --machine names, for --help.
+std::string machine_usage();
 
 }  // namespace retrace

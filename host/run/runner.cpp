@@ -55,9 +55,7 @@ int conclude(const ProgramSequence& command, const HostOptions& options, Machine
 
 int run_command(const ProgramSequence& command, const HostOptions& options,
                 std::span<const uint8_t> program_file) {
-    MachineConfig config;
-    config.sound = options.sound;
-    Machine machine(config);
+    Machine machine(options.machine_config());
     std::unique_ptr<DisplayWindow> window;
     std::optional<Recorder> recorder;
     try {

@@ -47,7 +47,8 @@ TEST(HostOptions, ReadsEveryOption) {
         {"--headless",         "--keys",   "0.5:y",   "--keys=1:esc", "--shot",  "2:a.png",
          "--shot=3.5:b:c.png", "--frames", "frames",  "--wav",        "out.wav", "--report=r.json",
          "--max-seconds",      "12.5",     "--sound", "covox",        "--scale", "2",
-         "--fullscreen",       "--video",  "run.mp4", "--filter",     "none",    "--quiet"});
+         "--fullscreen",       "--video",  "run.mp4", "--filter",     "none",    "--quiet",
+         "--machine",          "386SX16"});
     EXPECT_TRUE(options.headless);
     ASSERT_EQ(options.keys.size(), 2u);
     EXPECT_EQ(options.keys[0].when, MASTER_HZ / 2);
@@ -66,6 +67,8 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(options.video_path, "run.mp4");
     EXPECT_EQ(options.filter, OutputFilter::NONE);
     EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.machine_config().profile.cpu_hz, 16'000'000u);
+    EXPECT_EQ(options.machine_config().sound, SoundHardware::COVOX_ONLY);
 }
 
 TEST(HostOptions, Defaults) {
@@ -76,6 +79,7 @@ TEST(HostOptions, Defaults) {
     EXPECT_EQ(window.scale, HostOptions::DEFAULT_SCALE);
     EXPECT_EQ(window.filter, OutputFilter::CARD);  // what a listener hears
     EXPECT_FALSE(window.quiet);
+    EXPECT_EQ(window.machine.cpu_hz, MachineProfile{}.cpu_hz);
     EXPECT_EQ(parse({"--headless"}).deadline(), 600 * MASTER_HZ);
     EXPECT_EQ(parse({"--sound", "none"}).sound, SoundHardware::NONE);
     EXPECT_EQ(parse({"--sound", "sb"}).sound, SoundHardware::SB_AND_COVOX);
@@ -103,6 +107,8 @@ TEST(HostOptions, RejectsBadCommandLinesNamingTheBadPart) {
         {{"--max-seconds", "0"}, "--max-seconds: must be more than 0"},
         {{"--sound", "adlib"}, "--sound: 'adlib' is not sb, covox or none"},
         {{"--filter", "bright"}, "--filter: 'bright' is not card or none"},
+        {{"--machine", "486"},
+         "--machine: '486' is not one of 386sx16, 386dx33, 486dx33, 486dx2-66, pentium90"},
         {{"--scale", "0"}, "--scale: '0' is not a whole number"},
         {{"--scale", "1.5"}, "--scale: '1.5' is not a whole number"},
         {{"--scale", "99"}, "--scale: '99' is not a whole number"},

@@ -35,6 +35,9 @@ TEST(RunReport, WritesEveryFieldInOrder) {
                            .sound_device = SoundDevice::COVOX,
                            .samples = 8008,
                            .bios_keys = "y\x1b",
+                           .late_frames = 3,
+                           .missed_retraces = 1,
+                           .busy = 0.4375,
                            .started = {},
                            .programs = {}};
     EXPECT_EQ(to_json(report),
@@ -48,7 +51,10 @@ TEST(RunReport, WritesEveryFieldInOrder) {
               "  \"vectors_restored\": false,\n"
               "  \"sound_device\": \"covox\",\n"
               "  \"samples\": 8008,\n"
-              "  \"bios_keys\": \"y\\u001b\"\n"
+              "  \"bios_keys\": \"y\\u001b\",\n"
+              "  \"late_frames\": 3,\n"
+              "  \"missed_retraces\": 1,\n"
+              "  \"busy\": 0.4375\n"
               "}\n");
 }
 
@@ -57,8 +63,7 @@ TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
     whole.program = "demo";
     whole.exit = RunExit::CLOSED;
     whole.programs.emplace();
-    EXPECT_NE(to_json(whole).find("  \"bios_keys\": \"\",\n  \"programs\": []\n}\n"),
-              std::string::npos)
+    EXPECT_NE(to_json(whole).find("  \"busy\": 0,\n  \"programs\": []\n}\n"), std::string::npos)
         << to_json(whole);
 
     RunReport entry;
@@ -79,7 +84,10 @@ TEST(RunReport, ARunOfSeveralProgramsListsTheirEntriesWithTheirStart) {
         "      \"vectors_restored\": false,\n"
         "      \"sound_device\": \"none\",\n"
         "      \"samples\": 0,\n"
-        "      \"bios_keys\": \"\"\n"
+        "      \"bios_keys\": \"\",\n"
+        "      \"late_frames\": 0,\n"
+        "      \"missed_retraces\": 0,\n"
+        "      \"busy\": 0\n"
         "    }";
     EXPECT_NE(json.find("  \"exit\": \"closed\",\n"), std::string::npos);
     EXPECT_NE(json.find("  \"programs\": [\n" + entry_json + ",\n" + entry_json + "\n  ]\n}\n"),

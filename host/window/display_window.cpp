@@ -31,7 +31,7 @@ int scale_that_fits(int scale) {
 
 }  // namespace
 
-DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscreen) {
+DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscreen) : title_(title) {
     // Without a desktop session, SDL's probing only prints the complaints of the libraries it
     // tries: say it once, plainly.
     if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") &&
@@ -69,6 +69,13 @@ DisplayWindow::~DisplayWindow() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DisplayWindow::show_late_frames(uint64_t count) {
+    if (count == late_frames_shown_) return;
+    late_frames_shown_ = count;
+    const std::string title = title_ + " (" + std::to_string(count) + " late frames)";
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void DisplayWindow::toggle_fullscreen() {

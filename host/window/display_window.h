@@ -39,6 +39,8 @@ class DisplayWindow {
     void handle(const SDL_Event& event);
     // Alt+Enter: full screen and back to the window as it was.
     void toggle_fullscreen();
+    // The title gains the count of late frames once there is one.
+    void show_late_frames(uint64_t count);
 
   private:
     void set_fullscreen(bool on);
@@ -50,6 +52,8 @@ class DisplayWindow {
     int texture_height_ = 0;
     std::vector<uint8_t> shrunk_;  // the frame averaged down to a window smaller than it
     Frame shown_;                  // the frame on screen
+    std::string title_;
+    uint64_t late_frames_shown_ = 0;
     bool stale_ = true;
     bool window_manager_ = true;
     bool fullscreen_ = false;

@@ -47,7 +47,10 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
     type_scripted_keys_until(when + SCRIPT_LOOKAHEAD);
     machine_.vga().scan_out(frame_);
     window_->present(frame_);
-    if (recorder_.wants_frame()) recorder_.record_frame(when, frame_);
+    window_->show_late_frames(machine_.cpu_load().late_frames());
+    if (recorder_.wants_frame()) {
+        recorder_.record_frame(when, frame_, machine_.cpu_load().late_frames());
+    }
     if (audio_) audio_->update(when);
 }
 

@@ -1,12 +1,14 @@
 // The fast-forwarding waits (retrace, DSP write buffer) against the literal polling loops they
 // stand for: the same return tick and the same frame, whether or not interrupts fire while
-// they wait.
+// they wait, on a machine whose VGA answers as fast as its other ports and on one whose VGA is
+// faster.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 
 #include "platform/machine.h"
+#include "platform/machine_profiles.h"
 #include "platform/pc_ops.h"
 #include "platform/vga_ops.h"
 
@@ -45,11 +47,14 @@ struct Outcome {
     }
 };
 
+const MachineProfile MACHINES[] = {*find_machine_profile("486dx33"),
+                                   *find_machine_profile("pentium90")};
+
 // Mode 0x13 and the timer programmed so that `before_wait`, then the wait, begin at `start`.
-Outcome run_wait(const Interrupts& interrupts, Tick start,
+Outcome run_wait(const MachineProfile& profile, const Interrupts& interrupts, Tick start,
                  const std::function<void(Machine&)>& before_wait,
                  const std::function<void(Machine&)>& wait) {
-    Machine machine;
+    Machine machine(MachineConfig{.profile = profile});
     set_video_mode(machine, 0x13);
     Burner burner{&machine, interrupts.burn};
     const Tick set_up = interrupts.divisor ? 3 * machine.profile().port_byte_access : 0;
@@ -86,13 +91,18 @@ Tick retrace_start() {
 TEST(PollingWait, WaitVretraceEndsWhereReadingPortByPortWouldAroundTheRetraceStart) {
     const Tick retrace = retrace_start();
     const auto nothing = [](Machine&) {};
-    for (const Interrupts& interrupts : INTERRUPT_CASES) {
-        // From just inside the retrace back to beyond one slow handler before it.
-        for (Tick before = 0; before < 2100; before += before < 60 ? 1 : 7) {
-            for (const Tick start : {retrace - before, retrace + 1 + before % 20}) {
-                const Outcome fast = run_wait(interrupts, start, nothing, wait_vretrace);
-                const Outcome literal = run_wait(interrupts, start, nothing, literal_wait_vretrace);
-                ASSERT_EQ(fast, literal) << interrupts.name << ", wait from " << start;
+    for (const MachineProfile& profile : MACHINES) {
+        for (const Interrupts& interrupts : INTERRUPT_CASES) {
+            // From just inside the retrace back to beyond one slow handler before it.
+            for (Tick before = 0; before < 2100; before += before < 60 ? 1 : 7) {
+                for (const Tick start : {retrace - before, retrace + 1 + before % 20}) {
+                    const Outcome fast =
+                        run_wait(profile, interrupts, start, nothing, wait_vretrace);
+                    const Outcome literal =
+                        run_wait(profile, interrupts, start, nothing, literal_wait_vretrace);
+                    ASSERT_EQ(fast, literal) << interrupts.name << ", wait from " << start << " at "
+                                             << profile.cpu_hz << " Hz";
+                }
             }
         }
     }
@@ -100,11 +110,16 @@ TEST(PollingWait, WaitVretraceEndsWhereReadingPortByPortWouldAroundTheRetraceSta
 
 TEST(PollingWait, DspWriteBufferWaitEndsWhereReadingPortByPortWould) {
     const auto write_command = [](Machine& machine) { dsp_write(machine, 0x10); };
-    for (const Interrupts& interrupts : INTERRUPT_CASES) {
-        for (Tick start = 200'000; start < 200'200; ++start) {
-            const Outcome fast = run_wait(interrupts, start, write_command, dsp_wait_write_buffer);
-            const Outcome literal = run_wait(interrupts, start, write_command, literal_dsp_wait);
-            ASSERT_EQ(fast, literal) << interrupts.name << ", wait from " << start;
+    for (const MachineProfile& profile : MACHINES) {
+        for (const Interrupts& interrupts : INTERRUPT_CASES) {
+            for (Tick start = 200'000; start < 200'200; ++start) {
+                const Outcome fast =
+                    run_wait(profile, interrupts, start, write_command, dsp_wait_write_buffer);
+                const Outcome literal =
+                    run_wait(profile, interrupts, start, write_command, literal_dsp_wait);
+                ASSERT_EQ(fast, literal) << interrupts.name << ", wait from " << start << " at "
+                                         << profile.cpu_hz << " Hz";
+            }
         }
     }
 }

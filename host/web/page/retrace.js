@@ -4,7 +4,8 @@
 //
 // Address options, as on the host command line:
 //   program=greetings|zoomer|finale|demo  keys=3:space,...  sound=sb|covox|none
-//   filter=card|none  max-seconds=S (stop at virtual time S; the canvas keeps that frame)
+//   filter=card|none  machine=386sx16|386dx33|486dx33|486dx2-66|pentium90
+//   max-seconds=S (stop at virtual time S; the canvas keeps that frame)
 //   headless=1 (run as fast as possible and report the speed)  autostart=1 (no Start button;
 //   silent until the visitor's first click or key)
 "use strict";
@@ -31,7 +32,7 @@
 
   function hostArguments() {
     const args = [program];
-    for (const name of ["keys", "sound", "filter", "max-seconds"]) {
+    for (const name of ["keys", "sound", "filter", "machine", "max-seconds"]) {
       if (params.has(name)) args.push("--" + name, params.get(name));
     }
     if (headless) args.push("--headless");
@@ -171,6 +172,10 @@
             `${speed.toFixed(1)} times real time`);
       } else {
         say(report.exit === "timeout" ? `Stopped at ${report.virtual_seconds} s.` : "The end.");
+      }
+      if (!error && report.late_frames > 0) {
+        say(`${statusLine.textContent} ${report.late_frames} late frames, ` +
+            `${(report.busy * 100).toFixed(0)} % busy.`);
       }
     },
   };
