@@ -29,6 +29,12 @@ struct MachineProfile {
     uint32_t loop_iteration = 3;     // one turn of an empty LOOP instruction (~7 cycles)
     uint32_t interrupt_entry = 12;   // INT/IRET round trip with register saves (~30 cycles)
     uint32_t cpu_hz = 33'000'000;    // converts CPU cycles spent on plain computation
+    // Unpacking LZHUF data, in CPU cycles of the published procedure built by a 16-bit C
+    // compiler (the README's "Loading" tells how the figures were estimated).
+    uint32_t lzhuf_bit_cycles = 28;           // per coded bit: its read and step down the tree
+    uint32_t lzhuf_symbol_cycles = 270;       // per literal or match: the tree's update
+    uint32_t lzhuf_match_byte_cycles = 25;    // per byte a match copies through the window
+    uint32_t lzhuf_rebuild_cycles = 300'000;  // per rebuild of the tree
 };
 
 }  // namespace retrace
