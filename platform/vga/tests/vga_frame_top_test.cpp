@@ -1,5 +1,5 @@
 // What a frame takes at its top: the start address once, the DAC as the beam meets it, so
-// that DAC writes made while a frame is on display show from the scan line the beam was on.
+// that DAC writes made while a frame is on display show from the pixel the beam was drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
