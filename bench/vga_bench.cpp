@@ -1,6 +1,7 @@
 // Scan-out cost of one displayed frame: what the window and --frames pay per retrace.
 #include <benchmark/benchmark.h>
 
+#include "platform/machine.h"
 #include "platform/vga/tests/vga_test_support.h"
 #include "platform/vga/vga.h"
 
@@ -58,6 +59,33 @@ void BM_ScanOutTweaked360x570(benchmark::State& state) {
     measure_scan_out(state, vga);
 }
 BENCHMARK(BM_ScanOutTweaked360x570);
+
+void BM_ScanOutText(benchmark::State& state) {
+    Scheduler scheduler;
+    Vga vga(scheduler);
+    vga.set_mode(0x03);
+    measure_scan_out(state, vga);
+}
+BENCHMARK(BM_ScanOutText);
+
+// The loading flicker over the text screen: colour 0 red, then black again, some 900 times in
+// one frame, each pair 88 ticks of port writes apart from the next by the decoding between.
+void BM_ScanOutTextLoadingFlicker(benchmark::State& state) {
+    Machine machine;
+    machine.vga().set_mode(0x03);
+    constexpr Tick DISPLAY_TICKS = 180'000;  // inside the 400 displayed lines of frame 0
+    while (machine.now() < DISPLAY_TICKS) {
+        for (uint8_t red : {63, 0}) {
+            machine.out8(vga_testing::DAC_WRITE_INDEX, 0);
+            for (uint8_t component : {red, uint8_t{0}, uint8_t{0}}) {
+                machine.out8(vga_testing::DAC_DATA, component);
+            }
+        }
+        machine.advance(110);
+    }
+    measure_scan_out(state, machine.vga());
+}
+BENCHMARK(BM_ScanOutTextLoadingFlicker);
 
 }  // namespace
 }  // namespace retrace

@@ -29,11 +29,17 @@ uint32_t built_archive_base() {
     return archive_base_cell.value;
 }
 
-// The open program file, read through DOS; each byte the decoder takes flickers colour 0.
+// The open program file, read through DOS; each byte the decoder takes flickers colour 0, after
+// the CPU time of the decoding done since the byte before.
 class Archive::ProgramFileInput final : public lzhuf::LzhufInput {
   public:
-    ProgramFileInput(Machine& machine, uint16_t handle, uint16_t& flicker_counter)
-        : machine_(machine), handle_(handle), flicker_counter_(flicker_counter) {}
+    ProgramFileInput(Machine& machine, uint16_t handle, uint16_t& flicker_counter,
+                     const lzhuf::LzhufDecoder& decoder)
+        : machine_(machine),
+          handle_(handle),
+          flicker_counter_(flicker_counter),
+          decoder_(decoder),
+          charged_(decoder.work()) {}
 
     uint16_t handle() const { return handle_; }
 
@@ -41,8 +47,11 @@ class Archive::ProgramFileInput final : public lzhuf::LzhufInput {
         machine_.dos().read_file(handle_, buffer, count);
     }
 
-    // Colour 0 flashes in a red that changes with every byte, then goes back to black.
+    // Colour 0 flashes in a red that changes with every byte, then goes back to black: after
+    // the time of the byte's bits and of the symbols decoded since the byte before.
     void loading_flicker() override {
+        machine_.cpu_cycles(8 * machine_.profile().lzhuf_bit_cycles);
+        charge_work();
         ++flicker_counter_;
         const std::array<uint8_t, 3> flash{static_cast<uint8_t>(flicker_counter_ & 0xFF), 0, 0};
         const std::array<uint8_t, 3> black{0, 0, 0};
@@ -50,10 +59,25 @@ class Archive::ProgramFileInput final : public lzhuf::LzhufInput {
         load_dac(machine_, 0, black);
     }
 
+    // The time of the symbols, match bytes and rebuilds counted since the last charge; once
+    // more after the stream, for its last symbols, whose bits were in the buffer already.
+    void charge_work() {
+        const MachineProfile& profile = machine_.profile();
+        const lzhuf::DecodingWork work = decoder_.work();
+        const uint64_t cycles =
+            (work.symbols - charged_.symbols) * profile.lzhuf_symbol_cycles +
+            (work.match_bytes - charged_.match_bytes) * profile.lzhuf_match_byte_cycles +
+            (work.rebuilds - charged_.rebuilds) * profile.lzhuf_rebuild_cycles;
+        charged_ = work;
+        machine_.cpu_cycles(static_cast<uint32_t>(cycles));
+    }
+
   private:
     Machine& machine_;
     const uint16_t handle_;
     uint16_t& flicker_counter_;
+    const lzhuf::LzhufDecoder& decoder_;
+    lzhuf::DecodingWork charged_;
 };
 
 Archive::Archive(Machine& machine) : Archive(machine, built_archive_base()) {}
@@ -70,7 +94,7 @@ void Archive::extract_member(uint16_t index, std::span<uint8_t> destination) {
         throw std::runtime_error(std::string("cannot open its program file ") + PROGRAM_FILE +
                                  " in the current directory");
     }
-    ProgramFileInput file(machine_, static_cast<uint16_t>(opened.value), flicker_counter);
+    ProgramFileInput file(machine_, static_cast<uint16_t>(opened.value), flicker_counter, decoder_);
 
     // Reads past the end of the file leave the zeros in place.
     std::array<uint8_t, 8> entry{};
@@ -91,6 +115,7 @@ void Archive::decode_member(ProgramFileInput& file, std::span<uint8_t> destinati
     file.read(header.data(), header.size());
     if (std::equal(ARCHIVE_MAGIC.begin(), ARCHIVE_MAGIC.end(), header.begin())) {
         decoder_.decode_stream();
+        file.charge_work();
     }
     decoder_.reset_decoder();
 }

@@ -6,9 +6,10 @@
 // A reader holds the decoder's buffer state while a stream decodes and gives it back when it
 // goes: as a local it stays in registers. Away from the block's end, reads look at the next 64
 // bits at once and work out the bytes the step-by-step reads would take; the flickers of those
-// bytes are owed and made in one run before the next block is read and when the reader goes.
-// The decoder itself takes no virtual time, so the flickers and reads happen in the same order
-// at the same virtual times as if each byte flickered the moment it was taken.
+// bytes are owed and made in one run after each symbol, before the next block is read and when
+// the reader goes. The decoder charges no time of its own, so the flickers and reads happen in
+// the same order, and with the time the input charges for each symbol's work between them, as
+// if each byte flickered the moment it was taken.
 #pragma once
 
 #include <bit>
@@ -95,6 +96,14 @@ class LzhufDecoder::BitReader {
         return byte;
     }
 
+    // Flickers the bytes taken since the last flicker, in order.
+    void make_owed_flickers() {
+        for (; flickered_to_ < index_; ++flickered_to_) {
+            input_.loading_flicker();
+            ++decoder_.bytes_taken_;
+        }
+    }
+
   private:
     // Takes `bytes` from the block into the buffer, then drops `count` bits from its front.
     void consume(uint32_t count, uint32_t bytes) {
@@ -122,13 +131,6 @@ class LzhufDecoder::BitReader {
             flickered_to_ = 1;
         }
         return block_[index_++];
-    }
-
-    void make_owed_flickers() {
-        for (; flickered_to_ < index_; ++flickered_to_) {
-            input_.loading_flicker();
-            ++decoder_.bytes_taken_;
-        }
     }
 
     LzhufDecoder& decoder_;

@@ -96,13 +96,17 @@ void LzhufDecoder::decode_stream() {
     StreamOutput output(*this);
     for (uint32_t count = 0; count < text_size && !output.full();) {
         const uint16_t symbol = decode_char(bits);
+        ++symbols_;
         if (symbol < 256) {
             output.put(static_cast<uint8_t>(symbol));
             ++count;
         } else {
             const auto distance = static_cast<uint16_t>(decode_position(bits) + 1);
-            count += output.copy(distance, match_length(symbol));
+            const uint16_t copied = output.copy(distance, match_length(symbol));
+            count += copied;
+            match_bytes_ += copied;
         }
+        bits.make_owed_flickers();
     }
 }
 

@@ -21,9 +21,17 @@ class LzhufInput {
     // input fewer, and the rest of `buffer` keeps what it held.
     virtual void read(uint8_t* buffer, uint16_t count) = 0;
     // Called once for every byte the decoder takes from its input block, in order with the
-    // reads: a byte's call comes before any later read, though the calls for the bytes taken
-    // since a read may come together (decoding itself takes no virtual time).
+    // reads, once the symbol that took it is decoded (the bytes a symbol takes are called for
+    // together): the decoder's work() then counts that symbol, so that a machine that charges
+    // the decoding's time here charges it symbol by symbol.
     virtual void loading_flicker() {}
+};
+
+// The decoding done so far, over all streams, in the units a machine charges for it.
+struct DecodingWork {
+    uint64_t symbols = 0;      // literals and match lengths
+    uint64_t match_bytes = 0;  // bytes copied by matches
+    uint64_t rebuilds = 0;     // of the tree
 };
 
 class LzhufDecoder {
@@ -43,6 +51,7 @@ class LzhufDecoder {
     uint64_t bytes_taken() const { return bytes_taken_; }
     // Bits the symbols of all streams so far have used.
     uint64_t bits_used() const { return bytes_taken_ * 8 - getlen; }
+    DecodingWork work() const { return {symbols_, match_bytes_, tree.rebuilds}; }
     // Bytes written to the current destination.
     size_t bytes_written() const { return static_cast<size_t>(output_pointer - output_start_); }
 
@@ -73,6 +82,8 @@ class LzhufDecoder {
     uint8_t* output_start_ = nullptr;
     uint8_t* output_end_ = nullptr;
     uint64_t bytes_taken_ = 0;
+    uint64_t symbols_ = 0;
+    uint64_t match_bytes_ = 0;
 };
 
 }  // namespace retrace::lzhuf

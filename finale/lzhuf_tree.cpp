@@ -25,6 +25,7 @@ void LzhufTree::start_huff() {
 }
 
 void LzhufTree::reconstruct_tree() {
+    ++rebuilds;
     // The leaves, in their old order, to indices 0 to N_CHAR - 1, each frequency halved.
     for (int i = 0, j = 0; i < T; ++i) {
         if (son[i] >= T) {

@@ -19,6 +19,8 @@ struct LzhufTree {
     std::array<int16_t, T> son{};
     // The parent of each node; prnt[T + s] is the node of the leaf for symbol s.
     std::array<int16_t, T + N_CHAR> prnt{};
+    // reconstruct_tree calls so far, over all streams: work that a loading machine charges.
+    uint32_t rebuilds = 0;
 
     // The initial tree: every symbol once, paired from symbol 0 upwards.
     void start_huff();

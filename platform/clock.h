@@ -34,6 +34,12 @@ struct MachineProfile {
     // Routines charged as computation give their cost in 486 cycles; this CPU needs this many
     // cycles for every 100 of those (more on a 386, fewer on a Pentium).
     uint32_t cycles_per_100_486_cycles = 100;
+    // Unpacking LZHUF data, in CPU cycles of the published procedure built by a 16-bit C
+    // compiler (the README's "Loading" tells how the figures were estimated).
+    uint32_t lzhuf_bit_cycles = 28;           // per coded bit: its read and step down the tree
+    uint32_t lzhuf_symbol_cycles = 270;       // per literal or match: the tree's update
+    uint32_t lzhuf_match_byte_cycles = 25;    // per byte a match copies through the window
+    uint32_t lzhuf_rebuild_cycles = 300'000;  // per rebuild of the tree
 };
 
 }  // namespace retrace

@@ -159,6 +159,64 @@ TEST_F(ArchiveExtract, ShortFileReadsAsZerosAndStillStopsAtTheSize) {
         std::equal(expected.end() - 64, expected.end(), buffers[MEMBER_PALETTE].end() - 64));
 }
 
+// Each flicker comes after the cycles of the work done since the byte before, at the profile's
+// figures: over a member, the machine's time grows by the cycles of its coded bits, symbols,
+// match bytes and rebuilds. 60000 bytes of noise over 40 values give some 60000 symbols, which
+// make the tree rebuild, and a few short matches.
+TEST(ArchiveDecodingTime, ChargesTheProfilesCyclesForTheWorkOfAMember) {
+    std::vector<uint8_t> noise(60000);
+    uint32_t state = 1;
+    for (uint8_t& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>((state >> 16) % 40);
+    }
+    const std::vector<uint8_t> empty;
+    std::vector<uint8_t> file(EXECUTABLE_SIZE, 0x90);
+    const std::vector<uint8_t> archive = build_archive({empty, noise, empty, empty});
+    file.insert(file.end(), archive.begin(), archive.end());
+
+    // The member on the host: the work the machine charges.
+    const std::span<const uint8_t> stream = std::span<const uint8_t>(file).subspan(
+        EXECUTABLE_SIZE +
+        testing::le32(archive, ARCHIVE_ENTRY_SIZE * MEMBER_PICTURE + ENTRY_OFFSET_FIELD) +
+        MEMBER_HEADER_SIZE);
+    lzhuf::MemoryInput input(stream);
+    std::vector<uint8_t> decoded(noise.size());
+    const auto decoder = std::make_unique<lzhuf::LzhufDecoder>();
+    decoder->set_input(input);
+    decoder->set_output(decoded);
+    decoder->decode_stream();
+    const lzhuf::DecodingWork work = decoder->work();
+    ASSERT_GT(work.rebuilds, 0u);
+    ASSERT_GT(work.match_bytes, 0u);
+
+    // The same extraction with the decoding's figures and without: the difference is theirs.
+    const auto extraction_ticks = [&file](const MachineProfile& profile) {
+        Machine machine(
+            {.profile = profile, .program_dos_name = "FINALE.EXE", .program_file = file});
+        Archive archive(machine, EXECUTABLE_SIZE);
+        std::vector<uint8_t> destination(60000);
+        machine.cli();  // the BIOS clock's interrupts would fall differently in the two runs
+        const Tick start = machine.now();
+        archive.extract_member(MEMBER_PICTURE, destination);
+        return machine.now() - start;
+    };
+    const MachineProfile profile;
+    MachineProfile free_decoding = profile;
+    free_decoding.lzhuf_bit_cycles = 0;
+    free_decoding.lzhuf_symbol_cycles = 0;
+    free_decoding.lzhuf_match_byte_cycles = 0;
+    free_decoding.lzhuf_rebuild_cycles = 0;
+    const uint64_t cycles = decoder->bytes_taken() * 8 * profile.lzhuf_bit_cycles +
+                            work.symbols * profile.lzhuf_symbol_cycles +
+                            work.match_bytes * profile.lzhuf_match_byte_cycles +
+                            work.rebuilds * profile.lzhuf_rebuild_cycles;
+    const Tick charged = extraction_ticks(profile) - extraction_ticks(free_decoding);
+    // Each charge carries its fraction of a tick on to the next.
+    EXPECT_NEAR(static_cast<double>(charged),
+                static_cast<double>(cycles * MASTER_HZ / profile.cpu_hz), 1.0);
+}
+
 TEST(ArchiveWithoutProgramFile, StopsWithOneLine) {
     Machine machine({.program_dos_name = "FINALE2.EXE", .program_file = {}});
     Archive archive(machine, EXECUTABLE_SIZE);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "finale/lzhuf_memory_input.h"
 #include "finale/tests/finale_program_file.h"
 #include "host/run/key_script.h"
 #include "platform/pc_ops.h"
@@ -41,6 +42,11 @@ class MachineWatch : public MachineObserver {
         // The last retrace before SHOT_TIME completes the frame a shot at that time shows.
         const Tick frame_time = seconds_to_ticks(1.0 / machine_.vga().frames_per_second());
         if (when < SHOT_TIME && when + frame_time >= SHOT_TIME) machine_.vga().scan_out(shot);
+        // The effect's first frame is drawn after the last retrace that finds it not yet run.
+        if (effect != nullptr && effect->lines_left == ClosingEffect::EFFECT_STEPS &&
+            effect->half_frame == 1) {
+            first_effect_frame = when;
+        }
     }
     void on_sound_byte(Tick, uint8_t) override { ++sound_bytes; }
 
@@ -48,7 +54,9 @@ class MachineWatch : public MachineObserver {
     static constexpr Tick ANSWER_TIME = seconds_to_ticks(0.5);
     static constexpr Tick SHOT_TIME = seconds_to_ticks(20);
 
+    const ClosingEffect* effect = nullptr;
     std::vector<Tick> retraces;
+    Tick first_effect_frame = 0;
     std::vector<std::string> text_before_answer;  // the first two rows of the text screen
     std::vector<Frame> loading_frames;            // text mode, after the answer
     Frame shot;
@@ -111,6 +119,7 @@ class FinaleRun : public testing::Test {
     Machine machine;
     MachineWatch watch{machine};
     std::unique_ptr<Finale> finale = std::make_unique<Finale>(machine);
+    FinaleRun() { watch.effect = &finale->effect; }
 };
 
 TEST_F(FinaleRun, AsksTheQuestionOnTheTextScreenWithTheCursorBlinkingBehindIt) {
@@ -246,28 +255,68 @@ std::array<uint8_t, 3> pixel(const Frame& frame, int x, int y) {
     return {frame.rgb[at], frame.rgb[at + 1], frame.rgb[at + 2]};
 }
 
-// Each byte the decoder takes flashes colour 0 red and back to black, and the scan-out takes a
-// DAC change from the line the beam is on: the blank text screen shows red lines between black
-// ones, frame after frame while the archive loads.
-TEST_F(FinaleRun, LoadingFlickersThinRedLinesAcrossTheTextScreen) {
+// Each byte the decoder takes flashes colour 0 red and back to black, a few port writes later,
+// and the scan-out shows a DAC change from the pixel the beam is drawing: the blank text screen
+// shows short red dashes, several to a line, frame after frame while the archive loads.
+TEST_F(FinaleRun, LoadingFlickersShortRedDashesAcrossTheTextScreen) {
     run("0.5:n,3:esc");
-    ASSERT_GE(watch.loading_frames.size(), 2u);
+    ASSERT_GE(watch.loading_frames.size(), 10u);
     for (const Frame& frame : watch.loading_frames) {
-        // The right-hand column, blank on every row of the question's screen.
-        int red_lines = 0, black_lines = 0, bands = 0, tallest_band = 0, band = 0;
+        // Right of the question's text, blank on every row.
+        constexpr int FIRST_BLANK_X = 300;
+        int dashes = 0, longest = 0, other_colours = 0;
         for (int y = 0; y < frame.height; ++y) {
-            const auto [r, g, b] = pixel(frame, frame.width - 1, y);
-            const bool red = r > 0 && g == 0 && b == 0;
-            red_lines += red ? 1 : 0;
-            black_lines += r == 0 && g == 0 && b == 0 ? 1 : 0;
-            band = red ? band + 1 : 0;
-            bands += band == 1 ? 1 : 0;
-            tallest_band = std::max(tallest_band, band);
+            int dash = 0;
+            for (int x = FIRST_BLANK_X; x < frame.width; ++x) {
+                const auto [r, g, b] = pixel(frame, x, y);
+                const bool red = r > 0 && g == 0 && b == 0;
+                other_colours += !red && (r != 0 || g != 0 || b != 0) ? 1 : 0;
+                dash = red ? dash + 1 : 0;
+                dashes += dash == 1 ? 1 : 0;
+                longest = std::max(longest, dash);
+            }
         }
-        EXPECT_EQ(red_lines + black_lines, frame.height);
-        EXPECT_GT(bands, 20);
-        EXPECT_LE(tallest_band, 4);
+        EXPECT_EQ(other_colours, 0);
+        EXPECT_GT(dashes, 100);
+        EXPECT_LT(longest, 150) << "a flash lasts a few port writes, an eighth of a line";
     }
+}
+
+// The decoding's cycles on the machine profile, from the work of the four members decoded on
+// the host, and the flicker's eight port writes for each coded byte taken.
+Tick modelled_loading_ticks(const MachineProfile& profile) {
+    const std::vector<uint8_t> program_file = read_file(FINALE_PROGRAM_FILE);
+    const finale_archive::ArchiveReader reader(program_file);
+    lzhuf::LzhufDecoder decoder;
+    for (const finale_archive::MemberInfo& member : reader.members()) {
+        const std::span<const uint8_t> file(program_file);
+        lzhuf::MemoryInput input(file.subspan(reader.archive_base() + member.offset +
+                                              finale_archive::MEMBER_HEADER_SIZE));
+        std::vector<uint8_t> destination(member.decoded_size);
+        decoder.set_input(input);
+        decoder.set_output(destination);
+        decoder.decode_stream();
+        decoder.reset_decoder();
+    }
+    const lzhuf::DecodingWork work = decoder.work();
+    const uint64_t cycles = decoder.bytes_taken() * 8 * profile.lzhuf_bit_cycles +
+                            work.symbols * profile.lzhuf_symbol_cycles +
+                            work.match_bytes * profile.lzhuf_match_byte_cycles +
+                            work.rebuilds * profile.lzhuf_rebuild_cycles;
+    return cycles * MASTER_HZ / profile.cpu_hz +
+           decoder.bytes_taken() * 8 * profile.port_byte_access;
+}
+
+// From the answer to the effect's first frame: the loading as the cost model has it, then the
+// mode set, the palette, the screen filled with paper (64000 bytes of video memory), the player
+// set up and a wait for the retrace, some 50 ms.
+TEST_F(FinaleRun, LoadingTakesTheDecodingTimeOfTheMachineProfile) {
+    run("0.5:y,3:esc");
+    const double model = ticks_to_seconds(modelled_loading_ticks(machine.profile()));
+    EXPECT_NEAR(model, 1.305, 0.005) << "the four members on a 486DX-33";
+    const double measured = ticks_to_seconds(watch.first_effect_frame - MachineWatch::ANSWER_TIME);
+    EXPECT_GT(measured - model, 0.03) << measured;
+    EXPECT_LT(measured - model, 0.08);
 }
 
 // The shot at 20 s: the picture has rolled up to row 170, and under it each row shows the row

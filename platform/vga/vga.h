@@ -27,10 +27,12 @@ class Vga final : public PortDevice {
   public:
     static constexpr size_t PLANE_SIZE = 65536;
 
-    // One DAC component written during a frame: the scan line the beam was on, counted from
-    // the frame's top, and the component's index (entry * 3 + red/green/blue).
+    // One DAC component written during a frame: where the beam was (the scan line counted from
+    // the frame's top, the dot counted from the line's start) and the component's index
+    // (entry * 3 + red/green/blue).
     struct DacWrite {
         uint16_t line;
+        uint16_t dot;
         uint16_t component;
         uint8_t value;
     };
@@ -74,10 +76,10 @@ class Vga final : public PortDevice {
 
     // Renders the frame on display from the current registers and memory, with the start
     // address as the frame's top took it (a change shows from the next frame) and the colours
-    // the DAC gave each line: a DAC write made while the frame is on display takes effect from
-    // the scan line the beam was on, one made after the last displayed line from the next
-    // frame's first line. Text shows the cursor, blinking, as the CRTC's cursor registers give
-    // it.
+    // the DAC gave each pixel: a DAC write made while the frame is on display takes effect from
+    // the pixel the beam was drawing, one made in a line's horizontal blanking from the next
+    // displayed line, one made after the last displayed line from the next frame's first line.
+    // Text shows the cursor, blinking, as the CRTC's cursor registers give it.
     void scan_out(Frame& frame) const;
     // The frame the beam is in at tick t, counted from power-on (the first is 0) across mode
     // sets and timing changes: the count the cursor blinks by (16 frames shown, 16 hidden).
@@ -129,7 +131,7 @@ class Vga final : public PortDevice {
     // those values as the frame began.
     void keep_frame_top();
     uint64_t frame_at(Tick t) const { return dots_since_epoch(t) / timing_.frame_dots; }
-    std::array<std::array<uint8_t, 3>, 16> text_colours(const std::array<uint8_t, 768>& dac) const;
+    std::array<uint8_t, 16> text_colour_entries() const;
 
     Scheduler& scheduler_;
     uint8_t mode_ = 0x03;

@@ -1,8 +1,8 @@
 // What the scan-out takes at the top of a frame, as it was then: the start address, which the
 // CRTC latches once a frame before the first displayed line, and the DAC, with each DAC write
-// of the frame kept with the scan line the beam was on. The scan-out can so show a colour
-// changed in the middle of the display from that line down (raster bars, a flickering
-// border), and a start address written during the display only from the next frame.
+// of the frame kept with the beam's position. The scan-out can so show a colour changed in the
+// middle of the display from that pixel on (raster bars, a flash across part of a line), and a
+// start address written during the display only from the next frame.
 #include "platform/vga/vga.h"
 
 namespace retrace {
@@ -21,8 +21,10 @@ void Vga::keep_frame_top() {
 
 void Vga::write_dac_component(uint8_t value) {
     keep_frame_top();
-    const auto line = static_cast<uint16_t>(dot_in_frame(scheduler_.now()) / timing_.dots_per_line);
-    dac_writes_.push_back({line, dac_write_index_, static_cast<uint8_t>(value & 0x3F)});
+    const uint64_t dot = dot_in_frame(scheduler_.now());
+    dac_writes_.push_back({static_cast<uint16_t>(dot / timing_.dots_per_line),
+                           static_cast<uint16_t>(dot % timing_.dots_per_line), dac_write_index_,
+                           static_cast<uint8_t>(value & 0x3F)});
     dac_[dac_write_index_] = value & 0x3F;
     dac_write_index_ = static_cast<uint16_t>((dac_write_index_ + 1) % dac_.size());
 }

@@ -1,5 +1,6 @@
 // What the monitor shows: the displayed lines of one frame, in the order the beam draws them,
 // turned into RGB through the attribute controller (text) and the DAC.
+#include <bit>
 #include <cstring>
 #include <span>
 
@@ -64,14 +65,78 @@ uint8_t expand_component(uint8_t six_bits) {
     return static_cast<uint8_t>(six_bits << 2 | six_bits >> 4);
 }
 
-// Hands `apply` each DAC write from `next` on that the beam made on or above `line`, and moves
-// `next` past them; true when there was one.
+// Eight text pixels at once: a byte with each of eight bytes set to it, and for each glyph row a
+// mask with 0xFF in the bytes (in memory order, left pixel first) whose glyph bit is set.
+constexpr uint64_t ALL_EIGHT = 0x0101010101010101;
+constexpr std::array<uint64_t, 256> GLYPH_MASKS = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int glyph_row = 0; glyph_row < 256; ++glyph_row) {
+        std::array<uint8_t, 8> bytes{};
+        for (int x = 0; x < 8; ++x) bytes[x] = (glyph_row >> (7 - x)) & 1 ? 0xFF : 0x00;
+        masks[glyph_row] = std::bit_cast<uint64_t>(bytes);
+    }
+    return masks;
+}();
+
+// Colour indices of one displayed line, one per pixel: a DAC entry in graphics, a text colour
+// (0-15) in text mode.
+using LineIndices = std::array<uint8_t, 256 * 9>;
+
+// Turns a line's colour indices into RGB while the beam draws it. Before the line, every DAC
+// write the beam made on an earlier scan line reaches `apply`; a write on the line itself
+// splits it at the pixel the beam was drawing, so that the pixels from there on show the new
+// colour (a red flash shorter than a line is a dash); one in the line's horizontal blanking is
+// left for the next line. `colours` holds red, green, blue and a spare byte for each index and
+// is what `apply` changes.
 template <class Write, class Apply>
-bool replay_dac_writes(std::span<const Write> writes, size_t& next, uint16_t line, Apply apply) {
-    const size_t first = next;
-    for (; next < writes.size() && writes[next].line <= line; ++next) apply(writes[next]);
-    return next != first;
-}
+class LinePainter {
+  public:
+    LinePainter(std::span<const Write> writes, int width, uint32_t display_dots,
+                const uint8_t* colours, Apply apply)
+        : writes_(writes),
+          width_(static_cast<uint32_t>(width)),
+          display_dots_(display_dots),
+          colours_(colours),
+          apply_(apply) {}
+
+    // Paints the line drawn on scan line `line` to `out`; returns the end of its pixels.
+    uint8_t* paint(const uint8_t* indices, uint16_t line, uint8_t* out) {
+        for (; next_ < writes_.size() && writes_[next_].line < line; ++next_) {
+            apply_(writes_[next_]);
+        }
+        uint32_t x = 0;
+        for (; next_ < writes_.size() && writes_[next_].line == line; ++next_) {
+            const uint32_t split = writes_[next_].dot * width_ / display_dots_;
+            if (split >= width_) break;
+            out = paint_pixels(indices, x, split, out);
+            x = split;
+            apply_(writes_[next_]);
+        }
+        return paint_pixels(indices, x, width_, out);
+    }
+
+  private:
+    uint8_t* paint_pixels(const uint8_t* indices, uint32_t from, uint32_t to, uint8_t* out) const {
+        if (from == to) return out;
+        // A local copy: stores through `out` could otherwise change the member for all the
+        // compiler knows, and it would reload it for every pixel.
+        const uint8_t* const colours = colours_;
+        // Four bytes a pixel, each overwriting the spare byte of the one before; the last pixel
+        // three, so that nothing lands past the segment.
+        for (uint32_t x = from; x + 1 < to; ++x, out += 3) {
+            std::memcpy(out, &colours[indices[x] * 4], 4);
+        }
+        std::memcpy(out, &colours[indices[to - 1] * 4], 3);
+        return out + 3;
+    }
+
+    std::span<const Write> writes_;
+    size_t next_ = 0;
+    const uint32_t width_;
+    const uint32_t display_dots_;
+    const uint8_t* const colours_;
+    Apply apply_;
+};
 
 void shape_frame(Frame& frame, int width, int height) {
     frame.width = width;
@@ -97,43 +162,46 @@ void Vga::scan_out_graphics(Frame& frame) const {
     shape_frame(frame, quads * PIXELS_PER_CHAR_256_COLOURS, height);
 
     const FrameTop top = frame_top();
-    std::array<uint8_t, 768> rgb;
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = expand_component(top.dac[i]);
-    size_t next_write = 0;
+    std::array<uint8_t, 256 * 4> rgb{};
+    for (size_t i = 0; i < top.dac.size(); ++i) {
+        rgb[i / 3 * 4 + i % 3] = expand_component(top.dac[i]);
+    }
+    LinePainter painter(top.dac_writes, frame.width, timing_.display_dots, rgb.data(),
+                        [&rgb](const DacWrite& write) {
+                            rgb[write.component / 3 * 4 + write.component % 3] =
+                                expand_component(write.value);
+                        });
 
     // Doubleword addressing reaches 16 K offsets per plane: 64 KB of chain-4 CPU addresses.
     const uint32_t wrap = (crtc_[CRTC_UNDERLINE_LOCATION] & UNDERLINE_DOUBLEWORD) ? 0x3FFF : 0xFFFF;
     const uint32_t row_stride = crtc_[CRTC_OFFSET] * 2u;
+    LineIndices indices;
     uint8_t* out = frame.rgb.data();
     for (int y = 0; y < height; ++y) {
-        replay_dac_writes(top.dac_writes, next_write, rows[y].line, [&rgb](const DacWrite& write) {
-            rgb[write.component] = expand_component(write.value);
-        });
         const uint32_t row_start = top.start_address + rows[y].memory_row * row_stride;
+        uint8_t* index = indices.data();
         for (int q = 0; q < quads; ++q) {
             const uint32_t offset = (row_start + q) & wrap;
-            for (int plane = 0; plane < 4; ++plane, out += 3) {
-                std::memcpy(out, &rgb[planes_[plane][offset] * 3], 3);
-            }
+            for (int plane = 0; plane < 4; ++plane) *index++ = planes_[plane][offset];
         }
+        out = painter.paint(indices.data(), rows[y].line, out);
     }
 }
 
-// The sixteen text colours through the palette registers and the colour select into `dac`.
-std::array<std::array<uint8_t, 3>, 16> Vga::text_colours(
-    const std::array<uint8_t, 768>& dac) const {
+// The DAC entry of each of the sixteen text colours, through the palette registers and the
+// colour select.
+std::array<uint8_t, 16> Vga::text_colour_entries() const {
     const uint8_t mode_control = attribute_[ATTR_MODE_CONTROL];
     const uint8_t colour_select = attribute_[ATTR_COLOUR_SELECT];
-    std::array<std::array<uint8_t, 3>, 16> colours;
+    std::array<uint8_t, 16> entries;
     for (int c = 0; c < 16; ++c) {
         const uint8_t palette = attribute_[c & attribute_[ATTR_COLOUR_PLANE_ENABLE] & 0x0F];
         const uint8_t bits_54 = (mode_control & MODE_PALETTE_BITS_54)
                                     ? static_cast<uint8_t>((colour_select & 3) << 4)
                                     : palette & 0x30;
-        const int index = (colour_select & 0x0C) << 4 | bits_54 | (palette & 0x0F);
-        for (int k = 0; k < 3; ++k) colours[c][k] = expand_component(dac[index * 3 + k]);
+        entries[c] = static_cast<uint8_t>((colour_select & 0x0C) << 4 | bits_54 | (palette & 0x0F));
     }
-    return colours;
+    return entries;
 }
 
 // Text: character in plane 0, attribute in plane 1, glyphs in plane 2; foreground from the
@@ -149,9 +217,23 @@ void Vga::scan_out_text(Frame& frame) const {
 
     const uint8_t mode_control = attribute_[ATTR_MODE_CONTROL];
     const FrameTop top = frame_top();
-    std::array<uint8_t, 768> dac = top.dac;
-    std::array<std::array<uint8_t, 3>, 16> colours = text_colours(dac);
-    size_t next_write = 0;
+    const std::array<uint8_t, 16> entries = text_colour_entries();
+    std::array<uint8_t, 16 * 4> colours{};
+    for (int c = 0; c < 16; ++c) {
+        for (int k = 0; k < 3; ++k) {
+            colours[c * 4 + k] = expand_component(top.dac[entries[c] * 3 + k]);
+        }
+    }
+    LinePainter painter(top.dac_writes, frame.width, timing_.display_dots, colours.data(),
+                        [&entries, &colours](const DacWrite& write) {
+                            const int entry = write.component / 3;
+                            const int k = write.component % 3;
+                            for (int c = 0; c < 16; ++c) {
+                                if (entries[c] == entry) {
+                                    colours[c * 4 + k] = expand_component(write.value);
+                                }
+                            }
+                        });
     const uint8_t background_mask = (mode_control & MODE_BLINK) ? 0x07 : 0x0F;
     const bool line_graphics = mode_control & MODE_LINE_GRAPHICS;
     const bool cursor_shown = !(crtc_[CRTC_CURSOR_START] & CURSOR_DISABLE) &&
@@ -162,16 +244,13 @@ void Vga::scan_out_text(Frame& frame) const {
                                                    crtc_[CRTC_CURSOR_LOCATION_LOW]);
 
     const uint32_t row_stride = crtc_[CRTC_OFFSET] * 2u;
+    LineIndices indices;
     uint8_t* out = frame.rgb.data();
     for (int y = 0; y < height; ++y) {
-        if (replay_dac_writes(
-                top.dac_writes, next_write, rows[y].line,
-                [&dac](const DacWrite& write) { dac[write.component] = write.value; })) {
-            colours = text_colours(dac);
-        }
         const uint32_t row_start = top.start_address + rows[y].memory_row * row_stride;
         const uint8_t row_scan = rows[y].row_scan;
         const bool cursor_line = cursor_shown && row_scan >= cursor_start && row_scan <= cursor_end;
+        uint8_t* index = indices.data();
         for (int column = 0; column < columns; ++column) {
             const uint16_t cell = static_cast<uint16_t>(row_start + column);
             const uint8_t character = planes_[0][cell];
@@ -182,19 +261,21 @@ void Vga::scan_out_text(Frame& frame) const {
                 : row_scan < FONT_GLYPH_STRIDE
                     ? planes_[FONT_PLANE][character * FONT_GLYPH_STRIDE + row_scan]
                     : 0;
-            const uint8_t* fg = colours[attribute & 0x0F].data();
-            const uint8_t* bg = colours[(attribute >> 4) & background_mask].data();
-            for (int bit = 7; bit >= 0; --bit, out += 3) {
-                std::memcpy(out, (glyph_row >> bit) & 1 ? fg : bg, 3);
-            }
+            const uint8_t fg = attribute & 0x0F;
+            const uint8_t bg = (attribute >> 4) & background_mask;
+            const uint64_t eight_bg = bg * ALL_EIGHT;
+            const uint64_t eight =
+                eight_bg ^ ((fg * ALL_EIGHT ^ eight_bg) & GLYPH_MASKS[glyph_row]);
+            std::memcpy(index, &eight, 8);
+            index += 8;
             if (cell_width == 9) {
                 // Box-drawing characters run on into the ninth column.
                 const bool extend =
                     cursor || (line_graphics && character >= 0xC0 && character <= 0xDF);
-                std::memcpy(out, extend && (glyph_row & 1) ? fg : bg, 3);
-                out += 3;
+                *index++ = extend && (glyph_row & 1) ? fg : bg;
             }
         }
+        out = painter.paint(indices.data(), rows[y].line, out);
     }
 }
 
