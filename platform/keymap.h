@@ -25,6 +25,8 @@ std::optional<KeyStroke> key_for_character(char c);
 // A key script name: one printable character, or space, enter, esc, tab, backspace, up, down,
 // left, right, f1 ... f12.
 std::optional<KeyStroke> key_for_name(std::string_view name);
+// The key script name of a make code without a character of its own ("esc", "f1"), or "".
+std::string_view name_of_scan_code(uint8_t scan_code);
 // The character a make code types (0 for keys without one, such as arrows and F-keys).
 char character_for_scan(uint8_t scan_code, bool shift);
 

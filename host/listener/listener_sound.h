@@ -34,7 +34,8 @@ inline DacSource dac_source_of(const Machine& machine) {
 
 class ListenerSound {
   public:
-    ListenerSound(OutputFilter filter, uint32_t output_rate);
+    // The listener starts hearing at virtual time `start`: output sample 0 stands for it.
+    ListenerSound(OutputFilter filter, uint32_t output_rate, Tick start = 0);
     ~ListenerSound();
     ListenerSound(const ListenerSound&) = delete;
     ListenerSound& operator=(const ListenerSound&) = delete;
@@ -73,8 +74,8 @@ class ListenerSound {
     OutputFilter filter_choice_;
     double output_rate_;
     double rate_factor_ = 1;
-    // Silence before the first byte: output sample n stands for tick n * MASTER_HZ / rate.
-    Tick silence_end_ = 0;
+    // Silence before the first byte: output sample n stands for tick start + n * MASTER_HZ / rate.
+    Tick silence_end_;
     double silence_samples_ = 0;  // output samples given out as silence, with the fraction
     std::optional<Slots> slots_;
     float level_ = 0;                 // the DAC level of the open slot, -1 to just below 1

@@ -1,6 +1,7 @@
 // Writes what the command line asked to keep of a run: the shots, every frame (--frames), the
-// sound (--wav) and a video (--video). Both front ends feed it; it tells them which frames it
-// needs, so that a run that keeps no pictures never scans one out.
+// sound (--wav) and a video (--video), the last three from the time of --from on. Both front ends
+// feed it; it tells them which frames it needs, so that a run that keeps no pictures never scans
+// one out.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,7 @@ class Recorder {
     // caller scans the next frame over it (a swap instead of a copy at every retrace).
     void record_frame(Tick retrace, Frame& frame);
     void record_sound(Tick when, uint8_t sample, DacSource source) {
+        if (when < from_) return;
         if (wav_) wav_->append(sample);
         if (video_) video_->dac_byte(when, sample, source);
     }
@@ -49,6 +51,9 @@ class Recorder {
   private:
     void write_shots_before(Tick time, const Frame& frame);
 
+    void record_video_frame(Tick retrace, const Frame& frame);
+
+    Tick from_;                       // frames, sound and video begin here
     std::vector<ShotRequest> shots_;  // in time order
     size_t next_shot_ = 0;
     std::string frames_dir_;
@@ -56,6 +61,9 @@ class Recorder {
     std::unique_ptr<WavWriter> wav_;
     std::unique_ptr<VideoRecorder> video_;
     Frame held_;  // the last frame recorded while shots are pending
+    // The last frame before `from_`: the one on display when the video starts.
+    Frame opening_;
+    bool has_opening_ = false;
     bool holding_ = false;
 };
 

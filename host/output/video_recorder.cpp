@@ -1,5 +1,6 @@
 #include "host/output/video_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/output/matroska_stream.h"
@@ -32,13 +33,13 @@ uint64_t ticks_to_microseconds(Tick ticks) {
 
 }  // namespace
 
-VideoRecorder::VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress)
-    : ffmpeg_(ffmpeg_arguments(path)), sound_(filter, AUDIO_RATE) {
+VideoRecorder::VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
+                             Tick origin)
+    : origin_(origin), ffmpeg_(ffmpeg_arguments(path)), sound_(filter, AUDIO_RATE, origin) {
     ffmpeg_.write(matroska_header(WIDTH, HEIGHT, AUDIO_RATE));
     if (show_progress) progress_.emplace(stderr);
     // The screen is black until the first frame is complete.
     scale_nearest(Frame{}, WIDTH, HEIGHT, picture_);
-    write_picture(0);
 }
 
 void VideoRecorder::write_sound() {
@@ -54,7 +55,7 @@ void VideoRecorder::write_sound() {
 }
 
 void VideoRecorder::write_picture(Tick when) {
-    const uint64_t microseconds = ticks_to_microseconds(when);
+    const uint64_t microseconds = ticks_to_microseconds(when - origin_);
     // The run ended at the retrace of the last picture: it needs no copy.
     if (last_picture_microseconds_ && microseconds <= *last_picture_microseconds_) return;
     last_picture_microseconds_ = microseconds;
@@ -63,6 +64,8 @@ void VideoRecorder::write_picture(Tick when) {
 }
 
 void VideoRecorder::frame(Tick retrace, const Frame& frame) {
+    // Black from the start, unless the first frame completes right then.
+    if (!last_picture_microseconds_ && retrace > origin_) write_picture(origin_);
     sound_.render_until(retrace, samples_);
     write_sound();
     scale_nearest(frame, WIDTH, HEIGHT, picture_);
@@ -75,8 +78,10 @@ void VideoRecorder::finish(Tick end) {
     if (finished_) return;
     finished_ = true;
     if (progress_) progress_->end(end, frames_);  // before any error line
+    end = std::max(end, origin_);
     sound_.finish(end, samples_);
     write_sound();
+    if (!last_picture_microseconds_) write_picture(origin_);
     // The last picture stays on screen to the end: one more copy of it, stamped then.
     write_picture(end);
     ffmpeg_.finish();

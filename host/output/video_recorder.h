@@ -25,8 +25,10 @@ class VideoRecorder {
     static constexpr uint32_t AUDIO_RATE = 48'000;
 
     // Starts ffmpeg writing `path` (MP4 unless the name ends in .mkv or .mov). With
-    // `show_progress`, a progress line goes to standard error. Throws std::runtime_error.
-    VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress);
+    // `show_progress`, a progress line goes to standard error. Throws std::runtime_error. The
+    // video starts at virtual time `origin`: nothing before it is given.
+    VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
+                  Tick origin = 0);
 
     void frame(Tick retrace, const Frame& frame);
     void dac_byte(Tick when, uint8_t value, DacSource source) {
@@ -40,6 +42,7 @@ class VideoRecorder {
     void write_sound();
     void write_picture(Tick when);
 
+    Tick origin_;
     FfmpegProcess ffmpeg_;
     ListenerSound sound_;
     std::optional<ProgressLine> progress_;

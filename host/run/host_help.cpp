@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "host/run/options.h"
+#include "host/window/transport_keys.h"
 
 namespace retrace {
 
@@ -16,6 +17,9 @@ std::string host_help(const ProgramSequence& command) {
     text +=
         "  --help                 show this text\n"
         "  --version              show the version\n"
+        "\n";
+    text += TRANSPORT_HELP;
+    text +=
         "\n"
         "exit status:\n";
     text += command.programs.size() > 1 ? "  0  every program ended through DOS"

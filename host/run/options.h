@@ -1,7 +1,7 @@
 // The host command line, shared by every program:
-//   PROGRAM [--headless] [--keys SCRIPT] [--shot T:FILE]... [--frames DIR] [--wav FILE]
-//           [--report FILE] [--max-seconds S] [--sound sb|covox|none] [--scale N] [--fullscreen]
-//           [--video FILE] [--filter card|none] [--quiet]
+//   PROGRAM [--headless] [--keys SCRIPT|@FILE] [--save-keys FILE] [--from T] [--shot T:FILE]...
+//           [--frames DIR] [--wav FILE] [--report FILE] [--max-seconds S] [--sound sb|covox|none]
+//           [--scale N] [--fullscreen] [--video FILE] [--filter card|none] [--quiet]
 #pragma once
 
 #include <optional>
@@ -31,6 +31,9 @@ struct HostOptions {
     bool version = false;
     bool headless = false;
     std::vector<ScriptedKey> keys;
+    std::string save_keys_path;  // where the key log goes at the end
+    // Showing, writing and recording begin at this virtual time (shots keep their own times).
+    Tick from = 0;
     std::vector<ShotRequest> shots;
     std::string frames_dir;
     std::string wav_path;

@@ -61,10 +61,11 @@ void DisplayWindow::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void DisplayWindow::present(const Frame& frame) {
+void DisplayWindow::present(const Frame& frame, const TimelineView* timeline) {
     if (frame.width <= 0 || frame.height <= 0) return;
     const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
-    if (!stale_ && same_size && frame.rgb == shown_.rgb) return;
+    const bool same_timeline = timeline ? shown_timeline_ == *timeline : !shown_timeline_;
+    if (!stale_ && same_size && same_timeline && frame.rgb == shown_.rgb) return;
     if (!same_size || !texture_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
@@ -81,9 +82,23 @@ void DisplayWindow::present(const Frame& frame) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    if (timeline) draw_timeline(renderer_, timeline_rect(output_width, output_height), *timeline);
     SDL_RenderPresent(renderer_);
+    shown_timeline_ = timeline ? std::optional(*timeline) : std::nullopt;
     shown_ = frame;
     stale_ = false;
+}
+
+Rect DisplayWindow::timeline_area() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return timeline_rect(width, height);
+}
+
+void DisplayWindow::set_title(const std::string& title) {
+    if (title == title_) return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void DisplayWindow::handle(const SDL_Event& event) {

@@ -7,9 +7,11 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "host/window/timeline_bar.h"
 #include "platform/vga/vga.h"
 
 namespace retrace {
@@ -27,8 +29,14 @@ class DisplayWindow {
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
-    // Shows the frame, unless it is the one on screen and the window has not changed since.
-    void present(const Frame& frame);
+    // Shows the frame, with the timeline over its bottom edge when given, unless both are the
+    // ones on screen and the window has not changed since.
+    void present(const Frame& frame, const TimelineView* timeline = nullptr);
+    // The frame on screen.
+    const Frame& shown() const { return shown_; }
+    // Where the timeline lies, in the coordinates of mouse events.
+    Rect timeline_area() const;
+    void set_title(const std::string& title);
     // Takes note of window and renderer events: after a resize, an exposure or a lost
     // renderer, the next frame is drawn anew.
     void handle(const SDL_Event& event);
@@ -39,6 +47,8 @@ class DisplayWindow {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;  // the frame, one texel a pixel
     Frame shown_;                     // the frame on screen
+    std::optional<TimelineView> shown_timeline_;
+    std::string title_;
     bool stale_ = true;
 };
 
