@@ -145,6 +145,9 @@ void WindowFrontEnd::handle_events() {
         window_->handle(event);
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) handle_key(event.key);
         handle_mouse(event);
+        // A step or a seek by key completes before the keys after it act (a drag on the
+        // timeline seeks once for all the moves queued).
+        if (step_ || (seek_to_ && event.type == SDL_KEYDOWN)) break;
     }
     if (seek_to_) {
         const Tick target = *seek_to_;
