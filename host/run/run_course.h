@@ -1,7 +1,6 @@
-// The course of a run as its keys make it: when each frame completes, when each program
-// starts, and where the run ends. Learnt by running the programs headless on a machine of their
-// own, which for the whole demo takes a fraction of a second; a viewer that moves about in a
-// run finds its frames here.
+// The course of a run as its keys make it: when each program starts, and where the run ends.
+// Learnt by running the programs headless on a machine of their own, which for the whole demo
+// takes a fraction of a second. And finding frames among the retraces of a run.
 #pragma once
 
 #include <cstdint>
@@ -15,19 +14,16 @@
 namespace retrace {
 
 struct RunCourse {
-    std::vector<Tick> retraces;        // the retrace that completes each frame, in order
     std::vector<Tick> program_starts;  // one for each program that started
     Tick end = 0;                      // where the run ended, or where looking ahead stopped
     bool ended = false;                // the run ends at `end`
-
-    // The retrace of the frame on display at `when`: the last one at or before it (the first
-    // frame before any; 0 when there is none).
-    Tick frame_at(Tick when) const;
-    // The retrace of the frame before the one completed at `retrace`.
-    std::optional<Tick> frame_before(Tick retrace) const;
-    // The index of the program running at `when` (0 before any started).
-    size_t program_at(Tick when) const;
 };
+
+// Of the retraces of a run's frames, in order: the one of the frame on display at `when`, the
+// last one at or before it (the first before any; 0 when there is none).
+Tick frame_at(std::span<const Tick> retraces, Tick when);
+// The retrace of the frame before the one completed at `retrace`.
+std::optional<Tick> frame_before(std::span<const Tick> retraces, Tick retrace);
 
 // Runs a command's programs as the runner does, on fresh machines fitted as `config` says.
 class RunSurveyor {

@@ -30,7 +30,9 @@ TEST(FormatSeconds, ReadsBackAsTheSameTickInFewDigits) {
     for (const Case& c : cases) {
         const std::string text = format_seconds(c.ticks);
         EXPECT_EQ(parse_seconds(text), c.ticks) << text;
-        if (c.text) EXPECT_EQ(text, c.text);
+        if (c.text) {
+            EXPECT_EQ(text, c.text);
+        }
     }
 }
 

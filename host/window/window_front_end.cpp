@@ -50,7 +50,7 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, Recorder& recorder,
     type_keys_until(machine.now() + KEY_LOOKAHEAD);
     if (setup.from > 0) {
         running_ahead_ = true;
-        run_ahead_to_ = course().frame_at(setup.from);
+        run_ahead_to_ = setup.from;
     }
     update_title();
 }
@@ -77,6 +77,8 @@ void WindowFrontEnd::take_live_key(KeyStroke key) {
     log_.take(std::max(machine_->now(), typed_until_), key);
     codes_ = scan_codes_for(log_.keys());
     course_.reset();
+    // Frames to come may differ now (a key can change the video mode).
+    std::erase_if(seen_, [this](Tick retrace) { return retrace > machine_->now(); });
     type_keys_until(typed_until_);
 }
 
@@ -104,8 +106,11 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
         handle_events();
     }
     type_keys_until(when + KEY_LOOKAHEAD);
+    if (seen_.empty() || when > seen_.back()) seen_.push_back(when);
     if (running_ahead_) {
-        if (when < run_ahead_to_) {
+        // On to the last frame that completes by the time sought.
+        if (when < run_ahead_to_ &&
+            machine_->vga().next_vertical_retrace(when + 1) <= run_ahead_to_) {
             record_frame(when);
             return;
         }
@@ -207,7 +212,7 @@ void WindowFrontEnd::apply(Transport transport) {
             break;
         case Transport::FRAME_BACK:
             set_paused(true);
-            if (const auto before = course().frame_before(retrace_)) go_to_frame(*before);
+            if (const auto before = frame_before(seen_, retrace_)) go_to_frame(*before);
             break;
         case Transport::BACK_5S:
             seek_to_ = base - std::min(base, SHORT_SEEK);
@@ -242,18 +247,20 @@ void WindowFrontEnd::set_paused(bool paused) {
 }
 
 void WindowFrontEnd::seek(Tick when) {
-    go_to_frame(course().frame_at(std::min(when, course().end)));
+    // Back, the frames are those seen already; forward, no further than the run goes.
+    if (when > retrace_ && course().ended) when = std::min(when, course().end);
+    go_to_frame(when > retrace_ ? when : frame_at(seen_, when));
 }
 
-void WindowFrontEnd::go_to_frame(Tick retrace) {
-    if (retrace == retrace_) return;
+void WindowFrontEnd::go_to_frame(Tick when) {
+    if (when == retrace_) return;
     if (audio_) audio_->fade_out();
-    if (retrace > retrace_) {
+    if (when > retrace_) {
         running_ahead_ = true;
-        run_ahead_to_ = retrace;
+        run_ahead_to_ = when;
         return;
     }
-    throw ReplayRequested{retrace};
+    throw ReplayRequested{when};
 }
 
 const RunCourse& WindowFrontEnd::course() {

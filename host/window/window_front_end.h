@@ -64,7 +64,8 @@ class WindowFrontEnd : public FrontEnd {
     void set_paused(bool paused);
     // Moves to the frame on display at `when` (within the run as far as it is known).
     void seek(Tick when);
-    void go_to_frame(Tick retrace);
+    // Moves to the frame on display at `when`, which going back must be a frame seen.
+    void go_to_frame(Tick when);
     const RunCourse& course();
     std::optional<TimelineView> timeline();
     void update_title();
@@ -85,10 +86,11 @@ class WindowFrontEnd : public FrontEnd {
     size_t next_code_ = 0;              // the first not yet typed into the keyboard
     Tick typed_until_ = 0;              // every code up to here has been typed
     std::optional<RunCourse> course_;   // none: not known for the key log as it is now
+    std::vector<Tick> seen_;            // the retraces of the frames so far, in order
 
     Tick retrace_ = 0;  // the retrace of the frame on screen
     bool running_ahead_ = false;
-    Tick run_ahead_to_ = 0;
+    Tick run_ahead_to_ = 0;  // to the frame on display then
     bool paused_ = false;
     bool step_ = false;            // one frame forward while paused
     std::optional<Tick> seek_to_;  // a seek asked for by the events being handled
