@@ -43,13 +43,14 @@ fail() {
     exit 1
 }
 
-# Starts PROGRAM in a window of 960x720 and sets window_id once the window is on screen.
+# Starts PROGRAM in a window of 960x720, in OUT_DIR (where it saves frames), and sets window_id
+# once the window is on screen. Its title names the program first.
 start_in_window() {
     local name=$1
     shift
-    "$@" --scale 3 --report "$out/$name.json" 2> "$out/$name.errors" &
+    (cd "$out" && exec "$@" --scale 3 --report "$out/$name.json" 2> "$out/$name.errors") &
     running_pid=$!
-    window_id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name\$" | head -n 1) ||
+    window_id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name:" | head -n 1) ||
         fail "$name: no window appeared within 30 s"
 }
 
@@ -121,7 +122,34 @@ expect_picture zoomer "$out/zoomer-headless.png"
 xdotool windowsize --sync "$window_id" 800 800
 expect_picture zoomer-resized "$out/zoomer-headless.png"
 type_keys x
-expect_end zoomer terminated
+expect_end zoomer terminated x
+
+# Moving about by the window's keys: paused, back to the start, 40 frames forward into the zoom,
+# and the frame saved there. The window shows, and the saved frame holds, what --shot writes
+# at the saved frame's time; the program gets none of these keys and plays on when resumed.
+start_in_window zoomer "$zoomer"
+expect_picture zoomer-before-seeking "$out/zoomer-headless.png"
+type_keys ctrl+space ctrl+Home
+for _ in $(seq 40); do xdotool key ctrl+period && sleep 0.05; done
+sleep 0.5
+xdotool key ctrl+s
+for _ in $(seq 50); do
+    saved=$(cd "$out" && ls | grep -E '^zoomer-[0-9]+\.[0-9]+\.png$' | head -n 1) || true
+    [ -n "$saved" ] && break
+    sleep 0.1
+done
+[ -n "$saved" ] || fail "zoomer: Ctrl+S saved no frame"
+seconds=${saved#zoomer-}
+seconds=${seconds%.png}
+headless_shot zoomer-seek 8:x "$seconds" "$zoomer"
+expect_picture zoomer-seek "$out/zoomer-seek-headless.png"
+differ=$(compare -metric AE "$out/$saved" "$out/zoomer-seek-headless.png" null: 2>&1) || true
+[ "$differ" = 0 ] || fail "zoomer: the saved frame $saved differs from --shot $seconds"
+type_keys ctrl+space
+sleep 0.5
+kill -0 "$running_pid" 2> /dev/null || fail "zoomer: ended on a key of the window's own"
+type_keys x
+expect_end zoomer terminated x
 
 # Closing the window mid-run.
 start_in_window zoomer "$zoomer"
@@ -142,4 +170,5 @@ start_in_window finale "$finale"
 expect_picture finale-question "$out/finale-headless.png"
 type_keys y
 expect_end finale terminated Escape
-echo "zoomer, greetings and finale showed their pictures in the window and ended cleanly"
+echo "zoomer, greetings and finale showed their pictures in the window and ended cleanly;" \
+    "a seek by the keys showed the frame --shot writes"
