@@ -55,9 +55,10 @@ start_in_window() {
 }
 
 # Waits up to 30 s for the window to show REFERENCE (a headless shot) in its largest 4:3
-# rectangle, and fails with the last screenshot kept in OUT_DIR if it never does.
+# rectangle, and fails with the last screenshot kept in OUT_DIR if it never does. With ROWS,
+# only the picture's top ROWS rows count (a paused window draws its timeline over the bottom).
 expect_picture() {
-    local label=$1 reference=$2
+    local label=$1 reference=$2 rows=${3:-}
     local size geometry width height picture_height picture_width differ=unknown
     local deadline=$((SECONDS + 30))
     size=$(identify -format %wx%h "$reference")
@@ -72,6 +73,11 @@ expect_picture() {
             convert "$out/$label-window.png" -crop "${picture_width}x${picture_height}+$(((width - \
                 picture_width) / 2))+$(((height - picture_height) / 2))" +repage \
                 -sample "$size!" "$out/$label-sampled.png"
+            if [ -n "$rows" ]; then
+                convert "$out/$label-sampled.png" -crop "x$rows+0+0" +repage "$out/$label-sampled.png"
+                convert "$reference" -crop "x$rows+0+0" +repage "$out/$label-reference.png"
+                reference=$out/$label-reference.png
+            fi
             differ=$(compare -metric AE "$out/$label-sampled.png" "$reference" null: 2>&1) || true
             [ "$differ" = 0 ] && return 0
         fi
@@ -142,7 +148,7 @@ done
 seconds=${saved#zoomer-}
 seconds=${seconds%.png}
 headless_shot zoomer-seek 8:x "$seconds" "$zoomer"
-expect_picture zoomer-seek "$out/zoomer-seek-headless.png"
+expect_picture zoomer-seek "$out/zoomer-seek-headless.png" 170
 differ=$(compare -metric AE "$out/$saved" "$out/zoomer-seek-headless.png" null: 2>&1) || true
 [ "$differ" = 0 ] || fail "zoomer: the saved frame $saved differs from --shot $seconds"
 type_keys ctrl+space
