@@ -120,6 +120,13 @@ std::string named_keys() {
     return list;
 }
 
+std::string_view name_of_scan_code(uint8_t scan_code) {
+    for (const NamedKey& key : NAMED_KEYS) {
+        if (key.scan_code == scan_code) return key.name;
+    }
+    return {};
+}
+
 char character_for_scan(uint8_t scan_code, bool shift) {
     if (scan_code >= PLAIN.size()) return 0;
     return shift ? SHIFTED[scan_code] : PLAIN[scan_code];

@@ -35,6 +35,8 @@ std::optional<KeyStroke> key_for_character(char c);
 std::optional<KeyStroke> key_for_name(std::string_view name);
 // The named keys, as a list for a message: "space, enter, ..., f12".
 std::string named_keys();
+// The key script name of a make code without a character of its own ("esc", "f1"), or "".
+std::string_view name_of_scan_code(uint8_t scan_code);
 // The character a make code types (0 for keys without one, such as arrows and F-keys).
 char character_for_scan(uint8_t scan_code, bool shift);
 // The key word (scan code << 8 | character) the BIOS buffers for a make code typed with the

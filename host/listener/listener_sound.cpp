@@ -22,8 +22,11 @@ int16_t to_sample(float level) {
 
 }  // namespace
 
-ListenerSound::ListenerSound(OutputFilter filter, uint32_t output_rate)
-    : filter_choice_(filter), output_rate_(output_rate), resampled_(RESAMPLE_BLOCK) {}
+ListenerSound::ListenerSound(OutputFilter filter, uint32_t output_rate, Tick start)
+    : filter_choice_(filter),
+      output_rate_(output_rate),
+      silence_end_(start),
+      resampled_(RESAMPLE_BLOCK) {}
 
 ListenerSound::~ListenerSound() {
     if (resampler_) src_delete(resampler_);

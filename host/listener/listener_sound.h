@@ -40,7 +40,8 @@ class ListenerSound {
   public:
     static constexpr Tick REALIGN_GAP = MASTER_HZ / 10;
 
-    ListenerSound(OutputFilter filter, uint32_t output_rate);
+    // The listener starts hearing at virtual time `start`: output sample 0 stands for it.
+    ListenerSound(OutputFilter filter, uint32_t output_rate, Tick start = 0);
     ~ListenerSound();
     ListenerSound(const ListenerSound&) = delete;
     ListenerSound& operator=(const ListenerSound&) = delete;
@@ -80,8 +81,8 @@ class ListenerSound {
     OutputFilter filter_choice_;
     double output_rate_;
     double rate_factor_ = 1;
-    // Silence before the first byte: output sample n stands for tick n * MASTER_HZ / rate.
-    Tick silence_end_ = 0;
+    // Silence before the first byte: output sample n stands for tick start + n * MASTER_HZ / rate.
+    Tick silence_end_;
     double silence_samples_ = 0;  // output samples given out as silence, with the fraction
     std::optional<Slots> slots_;
     Tick last_byte_ = 0;

@@ -17,7 +17,7 @@ uint32_t sample_rate_of_timer(uint16_t divisor) {
 }
 
 Recorder::Recorder(const HostOptions& options)
-    : shots_(options.shots), frames_dir_(options.frames_dir) {
+    : from_(options.from), shots_(options.shots), frames_dir_(options.frames_dir) {
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const ShotRequest& a, const ShotRequest& b) { return a.when < b.when; });
     if (!options.wav_path.empty()) wav_ = std::make_unique<WavWriter>(options.wav_path);
@@ -27,7 +27,7 @@ Recorder::Recorder(const HostOptions& options)
             options.inspect ? VideoPictures{Look::SHARP, PanelLayout::WIDTH, PanelLayout::HEIGHT}
                             : VideoPictures{options.look};
         video_ = std::make_unique<VideoRecorder>(options.video_path, options.filter, !options.quiet,
-                                                 pictures);
+                                                 pictures, options.from);
     }
 }
 
@@ -52,8 +52,8 @@ void Recorder::record_frame(Tick retrace, Frame& frame, uint64_t late_frames) {
     // A shot whose time came before this retrace shows the frame before this one, or this one
     // when it came even before the first frame was complete.
     write_shots_before(retrace, holding_ ? held_ : frame);
-    if (video_) video_->frame(retrace, frame, late_frames);
-    if (!frames_dir_.empty()) {
+    if (video_) record_video_frame(retrace, frame, late_frames);
+    if (!frames_dir_.empty() && retrace >= from_) {
         std::array<char, 16> name{};
         std::snprintf(name.data(), name.size(), "/%06llu.png",
                       static_cast<unsigned long long>(++frames_written_));
@@ -63,6 +63,17 @@ void Recorder::record_frame(Tick retrace, Frame& frame, uint64_t late_frames) {
         std::swap(held_, frame);
         holding_ = true;
     }
+}
+
+void Recorder::record_video_frame(Tick retrace, const Frame& frame, uint64_t late_frames) {
+    if (retrace < from_) {
+        opening_ = frame;
+        has_opening_ = true;
+        return;
+    }
+    if (has_opening_ && retrace > from_) video_->frame(from_, opening_, late_frames);
+    has_opening_ = false;
+    video_->frame(retrace, frame, late_frames);
 }
 
 std::vector<ShotRequest> Recorder::finish(Machine& machine) {

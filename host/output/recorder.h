@@ -1,6 +1,7 @@
 // Writes what the command line asked to keep of a run: the shots, every frame (--frames), the
-// sound (--wav) and a video (--video). Both front ends feed it; it tells them which frames it
-// needs, so that a run that keeps no pictures never scans one out.
+// sound (--wav) and a video (--video), the last three from the time of --from on. Both front ends
+// feed it; it tells them which frames it needs, so that a run that keeps no pictures never scans
+// one out.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ class Recorder {
     void record_frame(Tick retrace, Frame& frame, uint64_t late_frames);
     void record_sound(Tick when, uint8_t sample, DacSource source) {
         if (inspector_) inspector_->sound_byte(when, sample);
+        if (when < from_) return;
         if (wav_) wav_->append(sample);
         if (video_) video_->dac_byte(when, sample, source);
     }
@@ -60,6 +62,9 @@ class Recorder {
     // Puts the inspector's panel beside the frame, when inspecting.
     void add_panel(Tick retrace, Frame& frame);
 
+    void record_video_frame(Tick retrace, const Frame& frame, uint64_t late_frames);
+
+    Tick from_;                       // frames, sound and video begin here
     std::vector<ShotRequest> shots_;  // in time order
     size_t next_shot_ = 0;
     std::string frames_dir_;
@@ -69,6 +74,9 @@ class Recorder {
     std::optional<Inspector> inspector_;
     Frame composite_;  // the frame with its panel, swapped with the caller's
     Frame held_;       // the last frame recorded while shots are pending
+    // The last frame before `from_`: the one on display when the video starts.
+    Frame opening_;
+    bool has_opening_ = false;
     bool holding_ = false;
 };
 

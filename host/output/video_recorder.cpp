@@ -1,5 +1,6 @@
 #include "host/output/video_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/output/frame_scaler.h"
@@ -30,13 +31,15 @@ uint64_t ticks_to_microseconds(Tick ticks) {
 }  // namespace
 
 VideoRecorder::VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
-                             VideoPictures pictures)
-    : pictures_(pictures), ffmpeg_(ffmpeg_arguments(path)), sound_(filter, AUDIO_RATE) {
+                             VideoPictures pictures, Tick origin)
+    : pictures_(pictures),
+      origin_(origin),
+      ffmpeg_(ffmpeg_arguments(path)),
+      sound_(filter, AUDIO_RATE, origin) {
     ffmpeg_.write(matroska_header(pictures_.width, pictures_.height, AUDIO_RATE));
     if (show_progress) progress_.emplace(stderr);
     // The screen is black until the first frame is complete.
     make_picture(Frame{});
-    write_picture(0);
 }
 
 void VideoRecorder::make_picture(const Frame& frame) {
@@ -60,7 +63,7 @@ void VideoRecorder::write_sound() {
 }
 
 void VideoRecorder::write_picture(Tick when) {
-    const uint64_t microseconds = ticks_to_microseconds(when);
+    const uint64_t microseconds = ticks_to_microseconds(when - origin_);
     // The run ended at the retrace of the last picture: it needs no copy.
     if (last_picture_microseconds_ && microseconds <= *last_picture_microseconds_) return;
     last_picture_microseconds_ = microseconds;
@@ -69,6 +72,8 @@ void VideoRecorder::write_picture(Tick when) {
 }
 
 void VideoRecorder::frame(Tick retrace, const Frame& frame, uint64_t late_frames) {
+    // Black from the start, unless the first frame completes right then.
+    if (!last_picture_microseconds_ && retrace > origin_) write_picture(origin_);
     sound_.render_until(retrace, samples_);
     write_sound();
     make_picture(frame);
@@ -81,8 +86,10 @@ void VideoRecorder::finish(Tick end, uint64_t late_frames) {
     if (finished_) return;
     finished_ = true;
     if (progress_) progress_->end(end, frames_, late_frames);  // before any error line
+    end = std::max(end, origin_);
     sound_.finish(end, samples_);
     write_sound();
+    if (!last_picture_microseconds_) write_picture(origin_);
     // The last picture stays on screen to the end: one more copy of it, stamped then.
     write_picture(end);
     ffmpeg_.finish();

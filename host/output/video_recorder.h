@@ -33,9 +33,10 @@ class VideoRecorder {
     static constexpr uint32_t AUDIO_RATE = 48'000;
 
     // Starts ffmpeg writing `path` in the container its extension names (MP4 for any other). With
-    // `show_progress`, a progress line goes to standard error. Throws std::runtime_error.
+    // `show_progress`, a progress line goes to standard error. Throws std::runtime_error. The
+    // video starts at virtual time `origin`: nothing before it is given.
     VideoRecorder(const std::string& path, OutputFilter filter, bool show_progress,
-                  VideoPictures pictures = {});
+                  VideoPictures pictures = {}, Tick origin = 0);
 
     void frame(Tick retrace, const Frame& frame, uint64_t late_frames);
     void dac_byte(Tick when, uint8_t value, DacSource source) {
@@ -53,6 +54,7 @@ class VideoRecorder {
 
     VideoPictures pictures_;
     CrtLook crt_;
+    Tick origin_;
     FfmpegProcess ffmpeg_;
     ListenerSound sound_;
     std::optional<ProgressLine> progress_;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "host/run/options.h"
+#include "host/window/transport_keys.h"
 
 namespace retrace {
 namespace {
@@ -40,6 +41,7 @@ std::string host_help(const ProgramSequence& command) {
         "  --version              show the version\n"
         "\n";
     text += machine_usage();
+    text += TRANSPORT_HELP;
     text +=
         "\n"
         "exit status:\n";

@@ -5,6 +5,7 @@
 
 #include "host/output/video_container.h"
 #include "host/run/argument_reader.h"
+#include "host/run/key_script_file.h"
 #include "host/run/time_text.h"
 #include "host/run/usage_error.h"
 #include "platform/machine_profiles.h"
@@ -15,7 +16,11 @@ namespace retrace {
 const char* const HOST_USAGE =
     "options:\n"
     "  --headless             run without a window, as fast as possible\n"
-    "  --keys T:KEY,...       type keys at virtual times (e.g. 0.5:y,31:esc)\n"
+    "  --keys T:KEY,...       type keys at virtual times (e.g. 0.5:y,31:esc); @FILE\n"
+    "                         reads them from a file\n"
+    "  --save-keys FILE       write the keys the run received, for --keys @FILE\n"
+    "  --from T               run ahead to T seconds, then show, write and record from\n"
+    "                         there\n"
     "  --shot T:FILE          write the frame on display at T seconds as PNG\n"
     "                         (repeatable; past the end of the run, the last frame)\n"
     "  --frames DIR           write every frame as DIR/000001.png onwards\n"
@@ -44,6 +49,12 @@ ShotRequest parse_shot(std::string_view value) {
     const auto ticks = parse_seconds(time);
     if (!ticks) throw UsageError("--shot: " + quoted(time) + " is not a number of seconds");
     return {*ticks, std::string(value.substr(colon + 1))};
+}
+
+Tick parse_from(std::string_view value) {
+    const auto ticks = parse_seconds(value);
+    if (!ticks) throw UsageError("--from: " + quoted(value) + " is not a number of seconds");
+    return *ticks;
 }
 
 int parse_scale(std::string_view value) {
@@ -105,8 +116,12 @@ HostOptions parse_host_options(std::span<const char* const> args) {
         } else if (option == "--fullscreen") {
             reader.flag(options.fullscreen);
         } else if (option == "--keys") {
-            const auto keys = parse_key_script(reader.value());
+            const auto keys = parse_keys_argument(reader.value());
             options.keys.insert(options.keys.end(), keys.begin(), keys.end());
+        } else if (option == "--save-keys") {
+            reader.path_once(options.save_keys_path);
+        } else if (option == "--from") {
+            options.from = parse_from(reader.value());
         } else if (option == "--shot") {
             options.shots.push_back(parse_shot(reader.value()));
         } else if (option == "--frames") {
@@ -140,6 +155,9 @@ HostOptions parse_host_options(std::span<const char* const> args) {
         } else {
             reader.reject();
         }
+    }
+    if (options.from > 0 && options.from >= options.deadline()) {
+        throw UsageError("--from: the run has ended by then (--max-seconds)");
     }
     return options;
 }

@@ -1,8 +1,8 @@
 // The host command line, shared by every program:
-//   PROGRAM [--headless] [--keys SCRIPT] [--shot T:FILE]... [--frames DIR] [--wav FILE]
-//           [--report FILE] [--max-seconds S] [--sound sb|covox|none] [--scale N] [--fullscreen]
-//           [--video FILE] [--filter card|none] [--quiet] [--inspect] [--look sharp|crt]
-//           [--machine NAME]
+//   PROGRAM [--headless] [--keys SCRIPT|@FILE] [--save-keys FILE] [--from T] [--shot T:FILE]...
+//           [--frames DIR] [--wav FILE] [--report FILE] [--max-seconds S] [--sound sb|covox|none]
+//           [--scale N] [--fullscreen] [--video FILE] [--filter card|none] [--quiet] [--inspect]
+//           [--look sharp|crt] [--machine NAME]
 #pragma once
 
 #include <optional>
@@ -33,6 +33,9 @@ struct HostOptions {
     bool version = false;
     bool headless = false;
     std::vector<ScriptedKey> keys;
+    std::string save_keys_path;  // where the key log goes at the end
+    // Showing, writing and recording begin at this virtual time (shots keep their own times).
+    Tick from = 0;
     std::vector<ShotRequest> shots;
     std::string frames_dir;
     std::string wav_path;

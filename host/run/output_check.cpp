@@ -45,6 +45,7 @@ void check_directory(const char* option, const std::string& path) {
 
 void check_outputs_writable(const HostOptions& options) {
     if (!options.report_path.empty()) check_file("--report", options.report_path);
+    if (!options.save_keys_path.empty()) check_file("--save-keys", options.save_keys_path);
     if (!options.wav_path.empty()) check_file("--wav", options.wav_path);
     if (!options.video_path.empty()) check_file("--video", options.video_path);
     for (const ShotRequest& shot : options.shots) check_file("--shot", shot.path);

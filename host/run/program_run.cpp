@@ -14,6 +14,8 @@ RunEnd run_until_end(const ProgramInfo& program, Machine& machine) {
     } catch (const RunStopped& stop) {
         return {stop.reason == RunStopped::Reason::TIMEOUT ? RunExit::TIMEOUT : RunExit::CLOSED,
                 {}};
+    } catch (const ReplayRequested&) {
+        throw;
     } catch (const std::exception& error) {
         return {RunExit::ERROR, error.what()};
     } catch (...) {

@@ -17,6 +17,13 @@ struct RunEnd {
     std::string message;  // for a run-time error
 };
 
+// Unwinds a run when its viewer goes back in time: the run starts over on a fresh machine and
+// runs ahead to the retrace `target` (a replay: the machine is deterministic). Passes through
+// run_until_end and run_in_turn to the runner.
+struct ReplayRequested {
+    Tick target;
+};
+
 RunEnd run_until_end(const ProgramInfo& program, Machine& machine);
 
 // How programs run in turn ended: an entry for each program that started (how it ended, and

@@ -1,7 +1,9 @@
 #include "host/run/time_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +34,15 @@ std::optional<Tick> parse_seconds(std::string_view text) {
     const double seconds = std::strtod(std::string(text).c_str(), nullptr);
     if (seconds > MAX_SECONDS) return std::nullopt;
     return seconds_to_ticks(seconds);
+}
+
+std::string format_seconds(Tick ticks) {
+    // A tick is 70 ns, so nine decimals always suffice; fewer usually do.
+    std::array<char, 40> text{};
+    for (int decimals = 0;; ++decimals) {
+        std::snprintf(text.data(), text.size(), "%.*f", decimals, ticks_to_seconds(ticks));
+        if (decimals >= 9 || parse_seconds(text.data()) == ticks) return text.data();
+    }
 }
 
 }  // namespace retrace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -11,5 +12,9 @@ namespace retrace {
 // "2", "0.5", ".25" or "31." as master ticks; nullopt for anything else (signs, exponents,
 // hexadecimal, "inf", empty text) and for times too large to count.
 std::optional<Tick> parse_seconds(std::string_view text);
+
+// The shortest decimal seconds ("12.5", "0.0500000") that parse_seconds reads back as exactly
+// `ticks`.
+std::string format_seconds(Tick ticks);
 
 }  // namespace retrace

@@ -228,5 +228,36 @@ TEST(HeadlessRun, TheSameRunTwiceGivesTheSameOutputs) {
     }
 }
 
+TEST(HeadlessRun, FromWritesFramesAndSoundFromItsTimeOnAndShotsAtTheirOwn) {
+    testing::ScratchDirectory dir;
+    ASSERT_EQ(run_host(testing::UNTIL_KEY, {"--headless", "--keys", "0.5:x", "--frames",
+                                            dir / "whole", "--wav", dir / "whole.wav"})
+                  .status,
+              0);
+    ASSERT_EQ(run_host(testing::UNTIL_KEY,
+                       {"--headless", "--keys", "0.5:x", "--from", "0.3", "--frames", dir / "part",
+                        "--wav", dir / "part.wav", "--shot", "0.1:" + (dir / "s.png")})
+                  .status,
+              0);
+    // The frames from the first one completed at 0.3 s on, numbered from 1.
+    const size_t skipped = static_cast<size_t>(0.3 * 70.086);
+    for (size_t n = 1; n <= 3; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "part/%06zu.png", n);
+        char whole_name[32];
+        std::snprintf(whole_name, sizeof whole_name, "whole/%06zu.png", n + skipped);
+        EXPECT_EQ(read_bytes(dir / name), read_bytes(dir / whole_name)) << name;
+    }
+    // The sound bytes from 0.3 s on: the end of the whole run's.
+    const std::vector<uint8_t> all = read_bytes(dir / "whole.wav");
+    const std::vector<uint8_t> tail = read_bytes(dir / "part.wav");
+    constexpr size_t HEADER = 44;
+    ASSERT_GT(tail.size(), HEADER);
+    const size_t bytes = tail.size() - HEADER;
+    EXPECT_NEAR(static_cast<double>(all.size() - HEADER - bytes), 0.3 * 8008, 0.01 * 8008);
+    EXPECT_TRUE(std::equal(tail.begin() + HEADER, tail.end(), all.end() - bytes));
+    EXPECT_FALSE(read_bytes(dir / "s.png").empty());
+}
+
 }  // namespace
 }  // namespace retrace

@@ -115,6 +115,10 @@ TEST(HostOptions, RejectsBadCommandLinesNamingTheBadPart) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--wav", "a.wav", "--wav", "b.wav"}, "--wav given twice"},
         {{"--report="}, "--report: empty path"},
+        {{"--keys", "@/nonexistent/keys.txt"}, "--keys: cannot read '/nonexistent/keys.txt'"},
+        {{"--from", "soon"}, "--from: 'soon' is not a number"},
+        {{"--from", "5", "--max-seconds", "5"}, "--from: the run has ended by then"},
+        {{"--save-keys", "a", "--save-keys", "b"}, "--save-keys given twice"},
     };
     for (const Case& c : cases) {
         try {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "host/window/window_front_end.h"
 #include "platform/pc_ops.h"
 #include "platform/vga_ops.h"
 
@@ -15,7 +16,15 @@ namespace {
 constexpr uint16_t SAMPLE_RATE_DIVISOR = 149;  // 8008 Hz
 constexpr int PAINTED_ROWS = 20;
 
-enum class Ending { KEY, KEY_LEAVING_TIMER, FAILURE, CLOSE_WINDOW, CTRL_C, TYPE_IN_WINDOW };
+enum class Ending {
+    KEY,
+    KEY_LEAVING_TIMER,
+    FAILURE,
+    CLOSE_WINDOW,
+    CTRL_C,
+    TYPE_IN_WINDOW,
+    USER_ACTIONS
+};
 
 void push_key(Uint32 type, SDL_Scancode key, Uint16 modifiers = KMOD_NONE) {
     SDL_Event event{};
@@ -24,6 +33,23 @@ void push_key(Uint32 type, SDL_Scancode key, Uint16 modifiers = KMOD_NONE) {
     event.key.keysym.scancode = key;
     event.key.keysym.mod = modifiers;
     SDL_PushEvent(&event);
+}
+
+std::vector<UserAction> user_actions;
+size_t next_user_action = 0;
+
+// One action a frame at most: the window acts on one before the next is sent.
+void send_due_user_action(Tick now) {
+    if (next_user_action == user_actions.size() ||
+        seconds_to_ticks(user_actions[next_user_action].at) > now) {
+        return;
+    }
+    for (const UserKey& key : user_actions[next_user_action++].keys) {
+        const auto scancode = static_cast<SDL_Scancode>(key.scancode);
+        const auto modifiers = static_cast<Uint16>(key.modifiers);
+        push_key(SDL_KEYDOWN, scancode, modifiers);
+        push_key(SDL_KEYUP, scancode, modifiers);
+    }
 }
 
 class TestProgram {
@@ -54,6 +80,11 @@ class TestProgram {
             }
             if (frame == 5 && ending_ == Ending::CTRL_C) std::raise(SIGINT);
             if (frame == 5 && ending_ == Ending::TYPE_IN_WINDOW) type_in_window();
+            // The user watches the window, not the runs that look ahead in the background.
+            if (ending_ == Ending::USER_ACTIONS &&
+                dynamic_cast<WindowFrontEnd*>(machine_.observer())) {
+                send_due_user_action(machine_.now());
+            }
             // The start of the next retrace, even when called inside one.
             machine_.advance_to(machine_.vga().next_vertical_retrace(machine_.now() + 1));
         }
@@ -124,5 +155,13 @@ const ProgramInfo FAILS{"test", "TEST.EXE", run<Ending::FAILURE>};
 const ProgramInfo CLOSES_WINDOW{"test", "TEST.EXE", run<Ending::CLOSE_WINDOW>};
 const ProgramInfo PRESSES_CTRL_C{"test", "TEST.EXE", run<Ending::CTRL_C>};
 const ProgramInfo TYPES_IN_WINDOW{"test", "TEST.EXE", run<Ending::TYPE_IN_WINDOW>};
+const ProgramInfo ACTS_IN_WINDOW{"test", "TEST.EXE", run<Ending::USER_ACTIONS>,
+                                 "Plays a ramp and changes a colour every frame.",
+                                 "Keys: any key ends the program."};
+
+void set_user_actions(std::vector<UserAction> actions) {
+    user_actions = std::move(actions);
+    next_user_action = 0;
+}
 
 }  // namespace retrace::testing

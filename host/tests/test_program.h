@@ -3,6 +3,8 @@
 // there is none), change a colour every frame, and end through DOS, restoring what they changed.
 #pragma once
 
+#include <vector>
+
 #include "platform/program.h"
 
 namespace retrace::testing {
@@ -21,6 +23,21 @@ extern const ProgramInfo PRESSES_CTRL_C;
 // Like UNTIL_KEY, but after a few frames sends the window what a user's keyboard would:
 // Alt+Enter, then Shift+Q.
 extern const ProgramInfo TYPES_IN_WINDOW;
+
+// A user at the window: once the run's virtual time reaches `at` seconds, the keys go to the
+// window, each pressed and released, with its modifiers (SDL's) held. Actions go in order, each
+// once and one a frame at most, so that an action after a seek back acts in the new run.
+struct UserKey {
+    int scancode;   // SDL_Scancode
+    int modifiers;  // SDL_Keymod
+};
+struct UserAction {
+    double at;
+    std::vector<UserKey> keys;
+};
+void set_user_actions(std::vector<UserAction> actions);
+// Like UNTIL_KEY, but sends the user's actions to the window.
+extern const ProgramInfo ACTS_IN_WINDOW;
 
 // The colour of DAC entry 1 during frame n (0-based) of these programs: every frame differs from
 // the one before.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/output/frame_scaler.h"
+#include "host/output/video_recorder.h"
 #include "host/tests/host_runner.h"
 #include "host/tests/scoped_environment.h"
 #include "host/tests/sound_measure.h"
@@ -155,6 +156,45 @@ TEST_F(VideoRecording, WithoutFfmpegTheRunStopsWithOneLineAndStatusOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(testing::line_count(run.errors), 1u);
     EXPECT_NE(run.errors.find("ffmpeg"), std::string::npos) << run.errors;
+}
+
+// The colour of one pixel of an image or a video's first frame, decoded by ffmpeg.
+std::array<int, 3> first_frame_pixel(const testing::ScratchDirectory& dir, const std::string& file,
+                                     int width, int x, int y) {
+    const std::string raw = dir / "pixel.raw";
+    output_of("ffmpeg -v error -y -i '" + file + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 '" +
+              raw + "'");
+    const std::vector<uint8_t> bytes = read_bytes(raw);
+    const size_t at = (static_cast<size_t>(y) * width + x) * 3;
+    if (bytes.size() < at + 3) return {-1, -1, -1};
+    return {bytes[at], bytes[at + 1], bytes[at + 2]};
+}
+
+TEST_F(VideoRecording, FromStartsTheVideoWithTheFrameOnDisplayThen) {
+    const HostRun run = run_host(
+        testing::UNTIL_KEY, {"--headless", "--from", "0.5", "--max-seconds", "1", "--quiet",
+                             "--video", dir_ / "clip.mp4", "--shot", "0.5:" + (dir_ / "at.png")});
+    ASSERT_EQ(run.status, 3) << run.errors;
+    const std::string video = dir_ / "clip.mp4";
+    constexpr double ONE_FRAME = 1 / 70.086;
+    EXPECT_NEAR(std::stod(stream_property(video, "v", "duration")), 0.5, ONE_FRAME);
+    EXPECT_NEAR(std::stod(stream_property(video, "a", "duration")), 0.5, ONE_FRAME);
+    // The first picture, at 0, is the frame on display at 0.5 s (the one --shot writes, within
+    // the video coding's error); the next comes with the first retrace after 0.5 s.
+    std::vector<double> times;
+    std::istringstream lines(output_of(
+        "ffprobe -v error -select_streams v:0 -show_entries frame=pts_time -of csv=p=0 '" + video +
+        "'"));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line != ",") times.push_back(std::stod(line));
+    }
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_EQ(times[0], 0);
+    EXPECT_GT(times[1], 0);
+    EXPECT_LE(times[1], ONE_FRAME);
+    const std::array<int, 3> shot = first_frame_pixel(dir_, dir_ / "at.png", 320, 160, 5);
+    const std::array<int, 3> first = first_frame_pixel(dir_, video, VideoRecorder::WIDTH, 640, 24);
+    for (size_t channel = 0; channel < 3; ++channel) EXPECT_NEAR(first[channel], shot[channel], 3);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
-// The window's picture placement and keyboard mapping.
+// The window's picture placement, keyboard mapping, its own keys and the timeline.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "host/window/picture_rect.h"
 #include "host/window/sdl_scan_codes.h"
+#include "host/window/timeline_bar.h"
+#include "host/window/transport_keys.h"
+#include "host/window/typed_key.h"
 #include "platform/keymap.h"
 
 namespace retrace {
@@ -65,6 +69,52 @@ TEST(Set1MakeCode, CoversTheKeysOfTheKeyScript) {
     }
     EXPECT_EQ(set1_make_code(SDL_SCANCODE_LSHIFT), SCAN_LEFT_SHIFT);
     EXPECT_FALSE(set1_make_code(SDL_SCANCODE_APPLICATION));
+}
+
+TEST(TypedKey, IsTheKeyStrokeTheKeyScriptNamesOrNothing) {
+    struct Case {
+        SDL_Scancode key;
+        Uint16 modifiers;
+        std::optional<KeyStroke> stroke;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_Y, KMOD_NONE, KeyStroke{0x15, false}},
+        {SDL_SCANCODE_Y, KMOD_RSHIFT, KeyStroke{0x15, true}},
+        {SDL_SCANCODE_ESCAPE, KMOD_LSHIFT, KeyStroke{0x01, false}},  // no shifted Esc
+        {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, std::nullopt},
+        {SDL_SCANCODE_LCTRL, KMOD_LCTRL, std::nullopt},
+        {SDL_SCANCODE_HOME, KMOD_NONE, std::nullopt},  // no name in the key script
+    };
+    for (const Case& c : cases) {
+        const auto stroke = typed_key(c.key, c.modifiers);
+        ASSERT_EQ(stroke.has_value(), c.stroke.has_value()) << SDL_GetScancodeName(c.key);
+        if (!stroke) continue;
+        EXPECT_EQ(stroke->scan_code, c.stroke->scan_code);
+        EXPECT_EQ(stroke->shift, c.stroke->shift);
+    }
+}
+
+TEST(TransportKeys, TakeCtrlOrThePauseKeyAndLeavePlainKeysToThePc) {
+    EXPECT_EQ(transport_for(SDL_SCANCODE_SPACE, KMOD_LCTRL), Transport::PAUSE);
+    EXPECT_EQ(transport_for(SDL_SCANCODE_PAUSE, KMOD_NONE), Transport::PAUSE);
+    EXPECT_EQ(transport_for(SDL_SCANCODE_LEFT, KMOD_RCTRL), Transport::BACK_5S);
+    EXPECT_EQ(transport_for(SDL_SCANCODE_PERIOD, KMOD_LCTRL), Transport::FRAME_FORWARD);
+    for (const SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_S}) {
+        EXPECT_FALSE(transport_for(key, KMOD_NONE));
+        EXPECT_FALSE(transport_for(key, KMOD_LCTRL | KMOD_LALT));
+    }
+}
+
+TEST(Timeline, ClicksAlongTheBarGiveTimesAcrossTheRun) {
+    const Rect bar = timeline_rect(960, 720);
+    EXPECT_GT(bar.y, 720 * 9 / 10);  // under the picture's bottom edge
+    const Tick length = seconds_to_ticks(120);
+    EXPECT_EQ(timeline_time_at(bar, bar.x, length), 0u);
+    EXPECT_EQ(timeline_time_at(bar, bar.x - 50, length), 0u);
+    EXPECT_EQ(timeline_time_at(bar, bar.x + bar.width - 1, length), length);
+    EXPECT_NEAR(ticks_to_seconds(timeline_time_at(bar, bar.x + bar.width / 2, length)), 60, 0.2);
+    EXPECT_TRUE(on_timeline(bar, bar.x + 10, bar.y + bar.height / 2));
+    EXPECT_FALSE(on_timeline(bar, bar.x + 10, bar.y - 3 * bar.height));
 }
 
 }  // namespace

@@ -45,21 +45,23 @@ fail() {
     exit 1
 }
 
-# Starts PROGRAM in a window of 960x720 (or of --scale given after it) and sets window_id once
-# the window is on screen.
+# Starts PROGRAM in a window of 960x720 (or of --scale given after it), in OUT_DIR (where it
+# saves frames), and sets window_id once the window is on screen. Its title names the program
+# first.
 start_in_window() {
     local name=$1
     shift
-    "$1" --scale 3 "${@:2}" --report "$out/$name.json" 2> "$out/$name.errors" &
+    (cd "$out" && exec "$1" --scale 3 "${@:2}" --report "$out/$name.json" 2> "$out/$name.errors") &
     running_pid=$!
-    window_id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name\$" | head -n 1) ||
+    window_id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name:" | head -n 1) ||
         fail "$name: no window appeared within 30 s"
 }
 
 # Waits up to 60 s for the window to show REFERENCE (a headless shot) in its largest 4:3
-# rectangle, and fails with the last screenshot kept in OUT_DIR if it never does.
+# rectangle, and fails with the last screenshot kept in OUT_DIR if it never does. With ROWS,
+# only the picture's top ROWS rows count (a paused window draws its timeline over the bottom).
 expect_picture() {
-    local label=$1 reference=$2
+    local label=$1 reference=$2 rows=${3:-}
     local size geometry width height picture_height picture_width differ=unknown
     local deadline=$((SECONDS + 60))
     size=$(identify -format %wx%h "$reference")
@@ -77,6 +79,11 @@ expect_picture() {
             convert "$out/$label-window.png" -crop "${picture_width}x${picture_height}+$(((width - \
                 picture_width) / 2))+$(((height - picture_height) / 2))" +repage \
                 -sample "$size!" "$out/$label-sampled.png"
+            if [ -n "$rows" ]; then
+                convert "$out/$label-sampled.png" -crop "x$rows+0+0" +repage "$out/$label-sampled.png"
+                convert "$reference" -crop "x$rows+0+0" +repage "$out/$label-reference.png"
+                reference=$out/$label-reference.png
+            fi
             differ=$(compare -metric AE "$out/$label-sampled.png" "$reference" null: 2>&1) || true
             [ "$differ" = 0 ] && return 0
         fi
@@ -149,7 +156,34 @@ expect_picture zoomer "$out/zoomer-headless.png"
 xdotool windowsize --sync "$window_id" 800 800
 expect_picture zoomer-resized "$out/zoomer-headless.png"
 type_keys x
-expect_end zoomer terminated
+expect_end zoomer terminated x
+
+# Moving about by the window's keys: paused, back to the start, 40 frames forward into the zoom,
+# and the frame saved there. The window shows, and the saved frame holds, what --shot writes
+# at the saved frame's time; the program gets none of these keys and plays on when resumed.
+start_in_window zoomer "$zoomer"
+expect_picture zoomer-before-seeking "$out/zoomer-headless.png"
+type_keys ctrl+space ctrl+Home
+for _ in $(seq 40); do xdotool key ctrl+period && sleep 0.05; done
+sleep 0.5
+xdotool key ctrl+s
+for _ in $(seq 50); do
+    saved=$(cd "$out" && ls | grep -E '^zoomer-[0-9]+\.[0-9]+\.png$' | head -n 1) || true
+    [ -n "$saved" ] && break
+    sleep 0.1
+done
+[ -n "$saved" ] || fail "zoomer: Ctrl+S saved no frame"
+seconds=${saved#zoomer-}
+seconds=${seconds%.png}
+headless_shot zoomer-seek 8:x "$seconds" "$zoomer"
+expect_picture zoomer-seek "$out/zoomer-seek-headless.png" 170
+differ=$(compare -metric AE "$out/$saved" "$out/zoomer-seek-headless.png" null: 2>&1) || true
+[ "$differ" = 0 ] || fail "zoomer: the saved frame $saved differs from --shot $seconds"
+type_keys ctrl+space
+sleep 0.5
+kill -0 "$running_pid" 2> /dev/null || fail "zoomer: ended on a key of the window's own"
+type_keys x
+expect_end zoomer terminated x
 
 # Full screen: --fullscreen covers the screen; Alt+Enter gives the window back as it was and a
 # second one covers the screen again, the picture right each time. First on the bare X server,
@@ -212,4 +246,5 @@ start_in_window finale "$finale"
 expect_picture finale-before-ctrl-c "$out/finale-headless.png"
 type_keys ctrl+c
 expect_end finale ctrl_c
-echo "zoomer, greetings and finale showed their pictures in the window and ended cleanly"
+echo "zoomer, greetings and finale showed their pictures in the window and ended cleanly;" \
+    "a seek by the keys showed the frame --shot writes"

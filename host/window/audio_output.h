@@ -26,10 +26,15 @@ class AudioOutput {
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     void dac_byte(Tick when, uint8_t value, DacSource source) {
-        sound_.dac_byte(when, value, source, pending_);
+        sound_->dac_byte(when, value, source, pending_);
     }
     // Queues everything up to virtual time `now`; call it regularly (every frame).
     void update(Tick now);
+    // Stops the sound within a few milliseconds, fading out what plays (a pause, a seek).
+    void fade_out();
+    // Sound goes on from virtual time `from` (after a pause or a seek): what is queued fades
+    // out, and the DAC bytes from `from` on fade in after the queue's usual lead.
+    void restart(Tick from);
     // Waits, for a bounded time, until the queued sound has played.
     void drain();
 
@@ -37,11 +42,16 @@ class AudioOutput {
     AudioOutput(SDL_AudioDeviceID device, uint32_t rate, OutputFilter filter);
     size_t queued_samples() const;
     void queue(const std::vector<int16_t>& samples);
+    void fade_in(std::vector<int16_t>& samples);
 
     SDL_AudioDeviceID device_;
-    ListenerSound sound_;
+    uint32_t rate_;
+    OutputFilter filter_;
+    std::unique_ptr<ListenerSound> sound_;
     QueueDepthControl depth_;
     std::vector<int16_t> pending_;
+    std::vector<int16_t> recent_;  // the samples queued last, as many as the queue may hold
+    size_t fade_in_done_ = 0;      // samples of the fade-in given out since a restart
     bool started_ = false;
 };
 

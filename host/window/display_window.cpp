@@ -74,8 +74,7 @@ DisplayWindow::~DisplayWindow() {
 void DisplayWindow::show_late_frames(uint64_t count) {
     if (count == late_frames_shown_) return;
     late_frames_shown_ = count;
-    const std::string title = title_ + " (" + std::to_string(count) + " late frames)";
-    SDL_SetWindowTitle(window_, title.c_str());
+    show_title();
 }
 
 void DisplayWindow::toggle_fullscreen() {
@@ -104,10 +103,11 @@ void DisplayWindow::set_fullscreen(bool on) {
     }
 }
 
-void DisplayWindow::present(const Frame& frame) {
+void DisplayWindow::present(const Frame& frame, const TimelineView* timeline) {
     if (frame.width <= 0 || frame.height <= 0) return;
     const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
-    if (!stale_ && same_size && frame.rgb == shown_.rgb) return;
+    const bool same_timeline = timeline ? shown_timeline_ == *timeline : !shown_timeline_;
+    if (!stale_ && same_size && same_timeline && frame.rgb == shown_.rgb) return;
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
@@ -137,9 +137,29 @@ void DisplayWindow::present(const Frame& frame) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    if (timeline) draw_timeline(renderer_, timeline_rect(output_width, output_height), *timeline);
     SDL_RenderPresent(renderer_);
+    shown_timeline_ = timeline ? std::optional(*timeline) : std::nullopt;
     shown_ = frame;
     stale_ = false;
+}
+
+Rect DisplayWindow::timeline_area() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return timeline_rect(width, height);
+}
+
+void DisplayWindow::show_title() {
+    const std::string late =
+        late_frames_shown_ ? " (" + std::to_string(late_frames_shown_) + " late frames)" : "";
+    SDL_SetWindowTitle(window_, (title_ + late).c_str());
+}
+
+void DisplayWindow::set_title(const std::string& title) {
+    if (title == title_) return;
+    title_ = title;
+    show_title();
 }
 
 void DisplayWindow::handle(const SDL_Event& event) {

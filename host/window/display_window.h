@@ -9,10 +9,12 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/window/timeline_bar.h"
 #include "platform/vga/vga.h"
 
 namespace retrace {
@@ -32,8 +34,14 @@ class DisplayWindow {
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
-    // Shows the frame, unless it is the one on screen and the window has not changed since.
-    void present(const Frame& frame);
+    // Shows the frame, with the timeline over its bottom edge when given, unless both are the
+    // ones on screen and the window has not changed since.
+    void present(const Frame& frame, const TimelineView* timeline = nullptr);
+    // The frame on screen.
+    const Frame& shown() const { return shown_; }
+    // Where the timeline lies, in the coordinates of mouse events.
+    Rect timeline_area() const;
+    void set_title(const std::string& title);
     // Takes note of window and renderer events: after a resize, an exposure or a lost
     // renderer, the next frame is drawn anew.
     void handle(const SDL_Event& event);
@@ -44,6 +52,8 @@ class DisplayWindow {
 
   private:
     void set_fullscreen(bool on);
+    // The title and, once there is one, the count of late frames.
+    void show_title();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -54,6 +64,7 @@ class DisplayWindow {
     Frame shown_;                  // the frame on screen
     std::string title_;
     uint64_t late_frames_shown_ = 0;
+    std::optional<TimelineView> shown_timeline_;
     bool stale_ = true;
     bool window_manager_ = true;
     bool fullscreen_ = false;

@@ -16,6 +16,8 @@ class WallClockPacer {
 
     // How long to wait at `wall_now` before virtual time `virtual_now` is due.
     Clock::duration wait_before(Tick virtual_now, Clock::time_point wall_now);
+    // The next call starts pacing afresh (after a pause or a jump in virtual time).
+    void restart() { started_ = false; }
 
   private:
     bool started_ = false;

@@ -1,27 +1,46 @@
 // Runs the machine in a window: virtual time paced to the wall clock, every frame shown, the
-// DAC's sound played, host key presses and releases typed into the PC's keyboard, and the
-// scripted keys typed at their times. Closing the window, or Ctrl-C on the terminal, stops the
-// run (RunStopped CLOSED).
+// DAC's sound played, host key presses typed into the PC's keyboard as key strokes, and the
+// scripted keys typed at their times. Every key the PC receives goes into the key log.
+//
+// The viewer moves about in the run with keys that never reach the PC (transport_keys.h) and
+// the timeline under the picture. Going forward runs ahead at full speed; going back asks the
+// runner to start over on a fresh machine (ReplayRequested), which this front end then runs
+// ahead, headless, to the frame sought. A key typed after going back replaces what the log
+// held after it: the run takes a new course from there.
+//
+// Closing the window, or Ctrl-C on the terminal, stops the run (RunStopped CLOSED).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "host/output/recorder.h"
 #include "host/run/ctrl_c.h"
 #include "host/run/front_end.h"
-#include "host/run/key_script.h"
+#include "host/run/key_log.h"
+#include "host/run/run_course.h"
 #include "host/window/audio_output.h"
 #include "host/window/display_window.h"
+#include "host/window/transport_keys.h"
 #include "host/window/wall_clock_pacer.h"
 
 namespace retrace {
 
+struct WindowRunSetup {
+    const ProgramSequence* command;
+    RunSurveyor surveyor;  // runs the command's programs headless, to learn the run's course
+    std::span<const ScriptedKey> keys;
+    OutputFilter filter = OutputFilter::CARD;
+    Tick from = 0;  // the window shows the run from here on
+    Tick deadline = NEVER;
+};
+
 class WindowFrontEnd : public FrontEnd {
   public:
     WindowFrontEnd(Machine& machine, Recorder& recorder, std::unique_ptr<DisplayWindow> window,
-                   std::span<const TimedScanCode> keys, OutputFilter filter);
+                   const WindowRunSetup& setup);
 
     void on_vertical_retrace(Tick when) override;
     void on_sound_byte(Tick when, uint8_t value) override;
@@ -29,19 +48,61 @@ class WindowFrontEnd : public FrontEnd {
 
     // Whether an audio device plays the sound: without one the window goes on silently.
     bool has_sound() const { return audio_ != nullptr; }
+    // The run starts over on `machine`, fresh, after ReplayRequested: it runs ahead to the
+    // retrace `target`, then shows on from there.
+    void start_over(Machine& machine, Tick target);
+    const KeyLog& key_log() const { return log_; }
 
   private:
-    void type_scripted_keys_until(Tick when);
+    void type_keys_until(Tick when);
+    void take_live_key(KeyStroke key);
+    void record_frame(Tick when);
+    void show(const Frame& frame);
+    void wait_while_paused();
     void handle_events();
+    void handle_key(const SDL_KeyboardEvent& key);
+    void handle_mouse(const SDL_Event& event);
+    void apply(Transport transport);
+    void set_paused(bool paused);
+    // Moves to the frame on display at `when` (within the run as far as it is known).
+    void seek(Tick when);
+    // Moves to the frame on display at `when`, which going back must be a frame seen.
+    void go_to_frame(Tick when);
+    const RunCourse& course();
+    std::optional<TimelineView> timeline();
+    void update_title();
+    void save_frame();
 
-    Machine& machine_;
+    Machine* machine_;
     Recorder& recorder_;
     std::unique_ptr<DisplayWindow> window_;
     std::unique_ptr<AudioOutput> audio_;
     CtrlCCatcher ctrl_c_;  // after the window and the audio, which may set up signal handling
     WallClockPacer pacer_;
-    std::vector<TimedScanCode> scripted_keys_;
-    size_t next_scripted_key_ = 0;
+    const ProgramSequence& command_;
+    RunSurveyor surveyor_;
+    Tick deadline_;
+
+    KeyLog log_;
+    std::vector<TimedScanCode> codes_;  // the log's keys as scan codes
+    size_t next_code_ = 0;              // the first not yet typed into the keyboard
+    Tick typed_until_ = 0;              // every code up to here has been typed
+    std::optional<RunCourse> course_;   // none: not known for the key log as it is now
+    std::vector<Tick> seen_;            // the retraces of the frames so far, in order
+
+    Tick retrace_ = 0;  // the retrace of the frame on screen
+    bool running_ahead_ = false;
+    Tick run_ahead_to_ = 0;  // to the frame on display then
+    bool paused_ = false;
+    bool step_ = false;            // one frame forward while paused
+    std::optional<Tick> seek_to_;  // a seek asked for by the events being handled
+    bool dragging_ = false;
+    Uint32 timeline_until_ = 0;  // SDL ticks: the timeline shows until then after a mouse move
+    Uint32 hint_until_ = 0;
+    // Outputs keep each moment of the run once, as first played: after going back they wait
+    // until the run passes what they have.
+    Tick recorded_frames_to_ = 0;
+    Tick recorded_sound_to_ = 0;
     bool swallow_enter_release_ = false;
     Frame frame_;
 };
