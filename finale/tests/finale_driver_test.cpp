@@ -97,7 +97,9 @@ const std::vector<uint8_t>& archive_with_paperless_picture() {
 class FinaleRun : public testing::Test {
   protected:
     explicit FinaleRun(const std::vector<uint8_t>& archive = finale_archive_file())
-        : machine{MachineConfig{.program_dos_name = "FINALE.EXE", .program_file = archive}} {}
+        : machine{MachineConfig{.program_dos_name = "FINALE.EXE", .program_file = archive}} {
+        watch.effect = &finale->effect;
+    }
 
     void run(const std::string& keys) {
         machine.set_observer(&watch);
@@ -119,7 +121,6 @@ class FinaleRun : public testing::Test {
     Machine machine;
     MachineWatch watch{machine};
     std::unique_ptr<Finale> finale = std::make_unique<Finale>(machine);
-    FinaleRun() { watch.effect = &finale->effect; }
 };
 
 TEST_F(FinaleRun, AsksTheQuestionOnTheTextScreenWithTheCursorBlinkingBehindIt) {

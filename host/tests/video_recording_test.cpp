@@ -193,7 +193,7 @@ TEST_F(VideoRecording, FromStartsTheVideoWithTheFrameOnDisplayThen) {
     EXPECT_GT(times[1], 0);
     EXPECT_LE(times[1], ONE_FRAME);
     const std::array<int, 3> shot = first_frame_pixel(dir_, dir_ / "at.png", 320, 160, 5);
-    const std::array<int, 3> first = first_frame_pixel(dir_, video, VideoRecorder::WIDTH, 640, 24);
+    const std::array<int, 3> first = first_frame_pixel(dir_, video, VideoPictures{}.width, 640, 24);
     for (size_t channel = 0; channel < 3; ++channel) EXPECT_NEAR(first[channel], shot[channel], 3);
 }
 

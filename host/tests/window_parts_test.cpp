@@ -78,9 +78,11 @@ TEST(TypedKey, IsTheKeyStrokeTheKeyScriptNamesOrNothing) {
         std::optional<KeyStroke> stroke;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_Y, KMOD_NONE, KeyStroke{0x15, false}},
-        {SDL_SCANCODE_Y, KMOD_RSHIFT, KeyStroke{0x15, true}},
-        {SDL_SCANCODE_ESCAPE, KMOD_LSHIFT, KeyStroke{0x01, false}},  // no shifted Esc
+        {SDL_SCANCODE_Y, KMOD_NONE, KeyStroke{0x15, 0}},
+        {SDL_SCANCODE_Y, KMOD_RSHIFT, KeyStroke{0x15, MODIFIER_SHIFT}},
+        {SDL_SCANCODE_ESCAPE, KMOD_LSHIFT, KeyStroke{0x01, MODIFIER_SHIFT}},
+        {SDL_SCANCODE_C, KMOD_LCTRL, KeyStroke{0x2E, MODIFIER_CTRL}},  // DOS's Ctrl-C
+        {SDL_SCANCODE_X, KMOD_LALT, KeyStroke{0x2D, MODIFIER_ALT}},
         {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, std::nullopt},
         {SDL_SCANCODE_LCTRL, KMOD_LCTRL, std::nullopt},
         {SDL_SCANCODE_HOME, KMOD_NONE, std::nullopt},  // no name in the key script
@@ -90,7 +92,7 @@ TEST(TypedKey, IsTheKeyStrokeTheKeyScriptNamesOrNothing) {
         ASSERT_EQ(stroke.has_value(), c.stroke.has_value()) << SDL_GetScancodeName(c.key);
         if (!stroke) continue;
         EXPECT_EQ(stroke->scan_code, c.stroke->scan_code);
-        EXPECT_EQ(stroke->shift, c.stroke->shift);
+        EXPECT_EQ(stroke->modifiers, c.stroke->modifiers);
     }
 }
 
