@@ -19,8 +19,8 @@ const char* const HOST_USAGE =
     "  --keys T:KEY,...       type keys at virtual times (e.g. 0.5:y,31:esc); @FILE\n"
     "                         reads them from a file\n"
     "  --save-keys FILE       write the keys the run received, for --keys @FILE\n"
-    "  --from T               run ahead to T seconds, then show, write and record from\n"
-    "                         there\n"
+    "  --from T               run ahead to T seconds, then show, write and record\n"
+    "                         from there\n"
     "  --shot T:FILE          write the frame on display at T seconds as PNG\n"
     "                         (repeatable; past the end of the run, the last frame)\n"
     "  --frames DIR           write every frame as DIR/000001.png onwards\n"
@@ -34,9 +34,9 @@ const char* const HOST_USAGE =
     "                         .mp4, .mkv or .mov\n"
     "  --filter card|none     sound through the card's output filter (default) or raw\n"
     "  --quiet                no progress line while recording a video\n"
-    "  --inspect              shots, frames and video show the machine's inspector panel\n"
-    "  --look sharp|crt       the video as sharp pixels (default) or through a CRT's glass\n"
-    "  --machine NAME         the PC that the virtual machine models (default 486dx33, below)\n";
+    "  --inspect              shots, frames and video show the inspector's panel\n"
+    "  --look sharp|crt       the video in sharp pixels (default) or a CRT's glass\n"
+    "  --machine NAME         the PC the virtual machine models (default 486dx33)\n";
 
 namespace {
 

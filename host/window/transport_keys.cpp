@@ -11,8 +11,8 @@ const char* const TRANSPORT_HELP =
     "  Ctrl+Home              back to the start\n"
     "  Ctrl+S                 save the frame on screen as PROGRAM-SECONDS.png here\n"
     "  Alt+Enter              full screen on or off\n"
-    "  the timeline under the picture shows while paused or when the mouse moves; click or\n"
-    "  drag on it to seek\n";
+    "  the timeline under the picture shows while paused or when the mouse moves;\n"
+    "  click or drag on it to seek\n";
 
 const char* const TRANSPORT_HINT =
     "Ctrl+Space pause, Ctrl+,/. frame, Ctrl+Left/Right 5 s, Ctrl+Down/Up 30 s, Ctrl+Home start, "
