@@ -116,8 +116,7 @@ int run_command(const ProgramSequence& command, const HostOptions& options,
         for (const ShotRequest& shot : recorder->finish(*machine)) {
             std::array<char, 96> time{}, end_time{};
             std::snprintf(time.data(), time.size(), "%g", ticks_to_seconds(shot.when));
-            std::snprintf(end_time.data(), end_time.size(), "%g",
-                          ticks_to_seconds(machine->now()));
+            std::snprintf(end_time.data(), end_time.size(), "%g", ticks_to_seconds(machine->now()));
             print_error_line(command.name, "--shot " + std::string(time.data()) + ":" + shot.path +
                                                " lies past the end of the run at " +
                                                end_time.data() +

@@ -94,11 +94,11 @@ TEST(CommandLine, HelpAndVersionSayWhatTheProgramIsAndRunNothing) {
               0u)
         << help_text;
     for (const char* part :
-         {"--headless",    "--keys",       "--shot",        "--frames",   "--wav",
-          "--report",      "--max-seconds", "--sound",      "--scale",    "--fullscreen",
-          "--machine",     "\n  386sx16  ", "\n  pentium90  ", "--help", "--version",
-          "--save-keys",   "--from",       "Ctrl+Space",    "Ctrl+S",     "exit status",
-          "\n  0  ",      "\n  1  ",     "\n  2  ",      "\n  3  "}) {
+         {"--headless",  "--keys",        "--shot",          "--frames", "--wav",
+          "--report",    "--max-seconds", "--sound",         "--scale",  "--fullscreen",
+          "--machine",   "\n  386sx16  ", "\n  pentium90  ", "--help",   "--version",
+          "--save-keys", "--from",        "Ctrl+Space",      "Ctrl+S",   "exit status",
+          "\n  0  ",     "\n  1  ",       "\n  2  ",         "\n  3  "}) {
         EXPECT_NE(help_text.find(part), std::string::npos) << part;
     }
 

@@ -11,11 +11,12 @@ std::optional<KeyStroke> typed_key(SDL_Scancode key, Uint16 modifiers) {
         *code == SCAN_ALT) {
         return std::nullopt;
     }
-    const uint8_t held = ((modifiers & KMOD_CTRL) ? MODIFIER_CTRL : 0) |
-                         ((modifiers & KMOD_ALT) ? MODIFIER_ALT : 0);
+    const uint8_t held =
+        ((modifiers & KMOD_CTRL) ? MODIFIER_CTRL : 0) | ((modifiers & KMOD_ALT) ? MODIFIER_ALT : 0);
     // Shift with a key that has no shifted character (Shift+1 on a key without one) types the
     // key alone.
-    for (const uint8_t shift : {(modifiers & KMOD_SHIFT) ? MODIFIER_SHIFT : uint8_t{0}, uint8_t{0}}) {
+    for (const uint8_t shift :
+         {(modifiers & KMOD_SHIFT) ? MODIFIER_SHIFT : uint8_t{0}, uint8_t{0}}) {
         const KeyStroke stroke{*code, static_cast<uint8_t>(held | shift)};
         if (key_name(stroke)) return stroke;
     }
