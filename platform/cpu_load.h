@@ -64,10 +64,12 @@ class CpuLoad {
     uint64_t missed_retraces() const { return missed_retraces_; }
     Tick last_frame_busy() const { return last_frame_busy_; }
 
-  private:
+    // Time inside interrupt handlers since power-on.
     Tick handler_ticks(Tick now) const {
         return handler_ticks_ + (handler_depth_ > 0 ? now - handler_since_ : 0);
     }
+
+  private:
     Tick idle_in_wait(Tick now) const {
         return (now - wait_since_) - (handler_ticks(now) - handler_ticks_at_wait_);
     }

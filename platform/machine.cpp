@@ -116,11 +116,7 @@ void Machine::dispatch_interrupts() {
         if (line < 0) return;
         pic_.acknowledge(line);
         ++interrupt_stats_.served[line];
-        // A handler that sets the flag again may be interrupted: count the outermost only.
-        const Tick entered = now();
-        ++handler_depth_;
         run_interrupt_handler(static_cast<uint8_t>(Pic::VECTOR_BASE + line));
-        if (--handler_depth_ == 0) interrupt_stats_.in_handlers += now() - entered;
     }
 }
 

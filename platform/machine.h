@@ -251,7 +251,6 @@ class Machine {
     Tick busy_before_program_ = 0;
     MachineObserver* observer_ = nullptr;
     InterruptStats interrupt_stats_;
-    int handler_depth_ = 0;
     const MusicStatus* music_status_ = nullptr;
 
     Pic pic_;

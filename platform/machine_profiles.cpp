@@ -66,7 +66,10 @@ std::optional<MachineProfile> find_machine_profile(std::string_view name) {
         return std::tolower(static_cast<unsigned char>(a)) == b;
     };
     for (const NamedMachineProfile& named : PROFILES) {
-        if (std::ranges::equal(name, named.name, same_letter)) return named.profile;
+        const std::string_view candidate = named.name;
+        if (std::equal(name.begin(), name.end(), candidate.begin(), candidate.end(), same_letter)) {
+            return named.profile;
+        }
     }
     return std::nullopt;
 }

@@ -5,13 +5,30 @@
 #   cmake -DDEMO=path/to/demo -DOUT=dir -P headless_run.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/report_check.cmake)
 file(MAKE_DIRECTORY ${OUT})
-file(REMOVE ${OUT}/r.json ${OUT}/greetings.png ${OUT}/zoomer.png ${OUT}/finale.png)
+file(REMOVE ${OUT}/r.json ${OUT}/demo.wav ${OUT}/greetings.png ${OUT}/zoomer.png
+     ${OUT}/finale.png)
 run_headless(demo ${DEMO} --headless --keys 3:1,50:space,62:x,90:y --report ${OUT}/r.json
-             --shot 30:${OUT}/greetings.png --shot 60:${OUT}/zoomer.png --shot 80:${OUT}/finale.png)
+             --wav ${OUT}/demo.wav --shot 30:${OUT}/greetings.png --shot 60:${OUT}/zoomer.png
+             --shot 80:${OUT}/finale.png)
 
 file(READ ${OUT}/r.json report)
 check_report("${report}" "program=demo" "exit=terminated" "video_mode=3" "timer_divisor=0"
              "vectors_restored=ON" "sound_device=sb")
+# The whole show on the default machine, pinned: any change to what a program does or to what
+# the machine charges for it moves these.
+check_report("${report}" "frames=7804" "samples=660861" "late_frames=2" "missed_retraces=0")
+foreach(figure "virtual_seconds;^122\\.7467354" "busy;^0\\.29(4|39999)")
+  list(GET figure 0 name)
+  list(GET figure 1 pattern)
+  string(JSON value GET "${report}" ${name})
+  if(NOT value MATCHES "${pattern}")
+    message(FATAL_ERROR "report field ${name} is ${value}, not as pinned (${pattern})")
+  endif()
+endforeach()
+file(SHA256 ${OUT}/demo.wav sound)
+if(NOT sound STREQUAL "b3b8ac4fa5a52456bf12466b2dcfedebb9ed602ad51ef610e2e0afb232b4163a")
+  message(FATAL_ERROR "the show's sound bytes changed: SHA-256 ${sound}")
+endif()
 string(JSON count LENGTH "${report}" programs)
 if(NOT count EQUAL 3)
   message(FATAL_ERROR "${count} programs in the report, not 3:\n${report}")

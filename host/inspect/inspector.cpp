@@ -31,6 +31,11 @@ const InspectorView& Inspector::capture(Tick retrace) {
     capture_sound(retrace);
     const MusicStatus* music = machine_.music_status();
     view_.music = music ? std::optional<MusicStatus>(*music) : std::nullopt;
+    view_.frame_busy = machine_.cpu_load().last_frame_busy();
+    view_.frame_length = view_.refresh_hz > 0
+                             ? static_cast<Tick>(static_cast<double>(MASTER_HZ) / view_.refresh_hz)
+                             : 0;
+    view_.late_frames = machine_.cpu_load().late_frames();
     return view_;
 }
 
@@ -111,7 +116,7 @@ void Inspector::capture_interrupts(Tick now) {
     view_.timer_hz = static_cast<double>(MASTER_HZ) / TICKS_PER_PIT_COUNT /
                      (view_.timer_divisor == 0 ? 65536.0 : view_.timer_divisor);
 
-    counts_.push_back({now, machine_.interrupt_stats()});
+    counts_.push_back({now, machine_.interrupt_stats(), machine_.cpu_load().handler_ticks(now)});
     while (counts_.size() > 2 && counts_[1].when + MASTER_HZ <= now) counts_.pop_front();
     const Count& first = counts_.front();
     const double span = ticks_to_seconds(now - first.when);
@@ -119,7 +124,7 @@ void Inspector::capture_interrupts(Tick now) {
         const uint64_t served = counts_.back().stats.served[line] - first.stats.served[line];
         view_.interrupts_per_second[line] = span > 0 ? static_cast<double>(served) / span : 0;
     }
-    const Tick handled = counts_.back().stats.in_handlers - first.stats.in_handlers;
+    const Tick handled = counts_.back().in_handlers - first.in_handlers;
     view_.handler_share = span > 0 ? ticks_to_seconds(handled) / span : 0;
 }
 

@@ -17,7 +17,9 @@ class Inspector {
 
     // Rates over the last second count from now until a second has passed.
     explicit Inspector(const Machine& machine)
-        : machine_(machine), counts_{{machine.now(), machine.interrupt_stats()}} {}
+        : machine_(machine),
+          counts_{{machine.now(), machine.interrupt_stats(),
+                   machine.cpu_load().handler_ticks(machine.now())}} {}
 
     // Every sound byte of the run, in order.
     void sound_byte(Tick when, uint8_t value);
@@ -33,6 +35,7 @@ class Inspector {
     struct Count {
         Tick when;
         InterruptStats stats;
+        Tick in_handlers;
     };
 
     const Machine& machine_;

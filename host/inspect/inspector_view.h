@@ -55,6 +55,12 @@ struct InspectorView {
     std::vector<uint16_t> line_dac_entry;  // the first entry written on a line with a write
     int dac_writes = 0;
 
+    // The CPU's work in the frame that ended at this retrace, against the frame's length (the
+    // time between retraces), and the frames the program was late for so far.
+    Tick frame_busy = 0;
+    Tick frame_length = 0;
+    uint64_t late_frames = 0;
+
     // Timer and interrupts, over the last second of virtual time.
     uint16_t timer_divisor = 0;
     double timer_hz = 0;

@@ -128,6 +128,17 @@ void paint_scope(const InspectorView& view, PanelCanvas& canvas, int y) {
     canvas.fill(L::TEXT_X + WIDTH + 9, y + HEIGHT - 1 - meter, 14, meter, GREEN);
 }
 
+// The frame's work as a bar against the frame's length, as demo coders timed an effect by the
+// border colour: full means the frame had no time to spare.
+void paint_busy_bar(const InspectorView& view, PanelCanvas& canvas, int y) {
+    constexpr int WIDTH = 512, HEIGHT = 12;
+    canvas.outline(L::TEXT_X, y, WIDTH, HEIGHT, DIM);
+    if (view.frame_length == 0) return;
+    const double share = static_cast<double>(view.frame_busy) / view.frame_length;
+    const int filled = static_cast<int>(std::min(share, 1.0) * (WIDTH - 2));
+    canvas.fill(L::TEXT_X + 1, y + 1, filled, HEIGHT - 2, share > 1.0 ? RED : GREEN);
+}
+
 void paint_figures(const InspectorView& view, PanelCanvas& canvas) {
     std::vector<std::pair<std::string, std::string>> lines;
     auto line = [&lines](const char* label, std::string text) {
@@ -154,7 +165,9 @@ void paint_figures(const InspectorView& view, PanelCanvas& canvas) {
         }
     }
     line("irq", irqs + format("handlers %.1f %% of the time", view.handler_share * 100));
-    line("sound", format("%s, last 40 ms", device_name(view.sound_device)));
+    line("cpu", format("busy %.1f %% of the frame, %llu late frames",
+                       view.frame_length ? 100.0 * view.frame_busy / view.frame_length : 0.0,
+                       static_cast<unsigned long long>(view.late_frames)));
 
     int y = L::TEXT_Y;
     canvas.text(L::TEXT_X, y, format("INSPECTOR  %.3f s", view.seconds), CYAN);
@@ -164,7 +177,12 @@ void paint_figures(const InspectorView& view, PanelCanvas& canvas) {
         canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y, text, WHITE);
         y += PanelCanvas::GLYPH_HEIGHT;
     }
-    y += 4;
+    paint_busy_bar(view, canvas, y);
+    y += 16;
+    canvas.text(L::TEXT_X, y, "sound", CYAN);
+    canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y,
+                format("%s, last 40 ms", device_name(view.sound_device)), WHITE);
+    y += 20;
     paint_scope(view, canvas, y);
     y += 72;
     if (!view.music) {

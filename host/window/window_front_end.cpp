@@ -182,7 +182,8 @@ void WindowFrontEnd::handle_key(const SDL_KeyboardEvent& event) {
         if (!event.repeat || repeats) apply(*transport);
         return;
     }
-    if (event.repeat || (event.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return;
+    // Ctrl and Alt go to the PC with the key (Ctrl+C is DOS's); the host's own (GUI) do not.
+    if (event.repeat || (event.keysym.mod & KMOD_GUI)) return;
     if (const auto stroke = typed_key(key, event.keysym.mod)) take_live_key(*stroke);
 }
 
