@@ -1,6 +1,5 @@
 // What the monitor shows: the displayed lines of one frame, in the order the beam draws them,
 // turned into RGB through the attribute controller (text) and the DAC.
-#include <bit>
 #include <cstring>
 #include <span>
 
@@ -66,14 +65,15 @@ uint8_t expand_component(uint8_t six_bits) {
 }
 
 // Eight text pixels at once: a byte with each of eight bytes set to it, and for each glyph row a
-// mask with 0xFF in the bytes (in memory order, left pixel first) whose glyph bit is set.
+// mask with 0xFF in the bytes (in memory order on a little-endian host, left pixel first) whose
+// glyph bit is set.
 constexpr uint64_t ALL_EIGHT = 0x0101010101010101;
 constexpr std::array<uint64_t, 256> GLYPH_MASKS = [] {
     std::array<uint64_t, 256> masks{};
     for (int glyph_row = 0; glyph_row < 256; ++glyph_row) {
-        std::array<uint8_t, 8> bytes{};
-        for (int x = 0; x < 8; ++x) bytes[x] = (glyph_row >> (7 - x)) & 1 ? 0xFF : 0x00;
-        masks[glyph_row] = std::bit_cast<uint64_t>(bytes);
+        for (int x = 0; x < 8; ++x) {
+            if ((glyph_row >> (7 - x)) & 1) masks[glyph_row] |= uint64_t{0xFF} << (8 * x);
+        }
     }
     return masks;
 }();
