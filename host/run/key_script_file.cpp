@@ -16,7 +16,8 @@ namespace {
 std::string script_in_file(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw UsageError("--keys: cannot read " + quoted(path) + ": " + std::strerror(errno));
+        throw UsageError("--keys: cannot read " + retrace::quoted(path) + ": " +
+                         std::strerror(errno));
     }
     std::string script;
     std::string line;
@@ -26,7 +27,7 @@ std::string script_in_file(const std::string& path) {
         if (!script.empty()) script += ',';
         script += line;
     }
-    if (file.bad()) throw UsageError("--keys: cannot read " + quoted(path));
+    if (file.bad()) throw UsageError("--keys: cannot read " + retrace::quoted(path));
     return script;
 }
 
