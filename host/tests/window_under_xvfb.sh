@@ -53,8 +53,16 @@ start_in_window() {
     shift
     (cd "$out" && exec "$1" --scale 3 "${@:2}" --report "$out/$name.json" 2> "$out/$name.errors") &
     running_pid=$!
-    window_id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name:" | head -n 1) ||
-        fail "$name: no window appeared within 30 s"
+    # A sanitized build on a loaded machine may take a while; a program that ends first says why.
+    local deadline=$((SECONDS + 60))
+    window_id=
+    while [ -z "$window_id" ]; do
+        kill -0 "$running_pid" 2> /dev/null ||
+            fail "$name: ended before its window appeared: $(cat "$out/$name.errors")"
+        [ $SECONDS -lt $deadline ] || fail "$name: no window appeared within 60 s"
+        sleep 0.2
+        window_id=$(xdotool search --onlyvisible --name "^$name:" 2> /dev/null | head -n 1) || true
+    done
 }
 
 # Waits up to 60 s for the window to show REFERENCE (a headless shot) in its largest 4:3
