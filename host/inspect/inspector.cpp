@@ -11,6 +11,7 @@ constexpr uint8_t GC_MISC = 6, GC_MISC_GRAPHICS = 0x01;
 constexpr uint8_t CRTC_OVERFLOW = 7, CRTC_MAX_SCAN_LINE = 9, CRTC_OFFSET = 0x13;
 constexpr uint8_t CRTC_UNDERLINE_LOCATION = 0x14, UNDERLINE_DOUBLEWORD = 0x40;
 constexpr uint8_t CRTC_LINE_COMPARE = 0x18;
+constexpr uint8_t ATTR_MODE_CONTROL = 0x10, MODE_BLINK = 0x08;
 
 }  // namespace
 
@@ -66,6 +67,9 @@ void Inspector::capture_mode() {
     view_.memory_rows_shown = view_.displayed_lines / lines_per_row;
     view_.width = static_cast<int>(timing.display_dots) / (view_.text_mode ? 1 : 2);
     view_.height = view_.memory_rows_shown;
+    view_.text_colours = vga.text_colour_entries();
+    view_.text_background_mask = (vga.attribute(ATTR_MODE_CONTROL) & MODE_BLINK) ? 0x07 : 0x0F;
+    view_.text_scan_lines = (max_scan & 0x1F) + 1;
 
     view_.planes.resize(4 * Vga::PLANE_SIZE);
     for (int plane = 0; plane < 4; ++plane) {

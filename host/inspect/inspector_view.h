@@ -47,6 +47,11 @@ struct InspectorView {
     int memory_quads_per_row = 0;  // offsets of one memory row (4 pixels each)
     int memory_offsets = 0;        // offsets reachable by the scan-out (16 K or 64 K)
     int memory_rows_shown = 0;     // memory rows that the screen shows
+    // In text mode a memory row is a row of cells: character in plane 0, attribute in plane 1,
+    // glyphs in plane 2; the attribute's nibbles pick two of these DAC entries.
+    std::array<uint8_t, 16> text_colours{};
+    uint8_t text_background_mask = 0x0F;  // 0x07 while the attribute's top bit means blink
+    int text_scan_lines = 16;             // scan lines of a character cell
 
     // The palette at the retrace, and the entries written during the frame.
     std::array<uint8_t, 768> dac{};

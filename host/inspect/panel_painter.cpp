@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,11 +60,28 @@ void paint_beam(const InspectorView& view, PanelCanvas& canvas) {
     }
 }
 
+// Outlines the part of video memory on screen, wrapping to the top where it runs past the end
+// of memory; each memory offset is drawn `offset_width` pixels wide, each memory row
+// `row_height` pixels tall.
+void outline_on_screen(const InspectorView& view, PanelCanvas& canvas, int offset_width,
+                       int row_height, int drawn_width) {
+    const int per_row = view.memory_quads_per_row;
+    const int total_rows = view.memory_offsets / per_row;
+    const int top = (view.start_address % view.memory_offsets) / per_row;
+    const int left = (view.start_address % per_row) * offset_width;
+    const int shown_width = std::min(view.width, drawn_width - left);
+    const int below = std::min(view.memory_rows_shown, total_rows - top);
+    canvas.outline(L::MEMORY_X + left, top * row_height, shown_width, below * row_height, YELLOW);
+    if (view.memory_rows_shown > below) {
+        canvas.outline(L::MEMORY_X + left, 0, shown_width,
+                       (view.memory_rows_shown - below) * row_height, YELLOW);
+    }
+}
+
 // Video memory as the scan-out reads it: a memory row is `quads_per_row` offsets, each giving
 // four pixels from the four planes.
-void paint_memory(const InspectorView& view, PanelCanvas& canvas) {
+void paint_graphics_memory(const InspectorView& view, PanelCanvas& canvas) {
     const int quads = view.memory_quads_per_row;
-    if (quads <= 0 || view.planes.empty()) return;
     const int width = std::min(quads * 4, L::MEMORY_WIDTH);
     const int rows = std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT);
     for (int row = 0; row < rows; ++row) {
@@ -73,15 +91,53 @@ void paint_memory(const InspectorView& view, PanelCanvas& canvas) {
             canvas.pixel(L::MEMORY_X + x, row, dac_colour(view, value));
         }
     }
-    // The part on screen, wrapping to the top where it runs past the end of memory.
-    const int total_rows = view.memory_offsets / quads;
-    const int top = (view.start_address % view.memory_offsets) / quads;
-    const int left = (view.start_address % quads) * 4;
-    const int shown_width = std::min(view.width, width - left);
-    const int below = std::min(view.memory_rows_shown, total_rows - top);
-    canvas.outline(L::MEMORY_X + left, top, shown_width, below, YELLOW);
-    if (view.memory_rows_shown > below) {
-        canvas.outline(L::MEMORY_X + left, 0, shown_width, view.memory_rows_shown - below, YELLOW);
+    outline_on_screen(view, canvas, 4, 1, width);
+}
+
+// Text memory as rows of character cells, each drawn as a 4x3 miniature of its glyph in its
+// attribute's two colours: a block of the glyph is ink when a fifth of its dots or more are.
+void paint_text_memory(const InspectorView& view, PanelCanvas& canvas) {
+    constexpr int CELL_WIDTH = 4, CELL_HEIGHT = 3;
+    const int columns = view.memory_quads_per_row;
+    const int width = std::min(columns, L::MEMORY_WIDTH / CELL_WIDTH);
+    const int rows = std::min(view.memory_offsets / columns, L::MEMORY_HEIGHT / CELL_HEIGHT);
+    const int scan_lines = std::min(view.text_scan_lines, Vga::FONT_GLYPH_STRIDE);
+    const uint8_t* characters = view.planes.data();
+    const uint8_t* attributes = characters + Vga::PLANE_SIZE;
+    const uint8_t* font = characters + Vga::FONT_PLANE * Vga::PLANE_SIZE;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const size_t cell = static_cast<size_t>(row) * columns + column;
+            const uint8_t attribute = attributes[cell];
+            const Rgb ink = dac_colour(view, view.text_colours[attribute & 0x0F]);
+            const Rgb paper =
+                dac_colour(view, view.text_colours[(attribute >> 4) & view.text_background_mask]);
+            const uint8_t* glyph = font + characters[cell] * Vga::FONT_GLYPH_STRIDE;
+            for (int by = 0; by < CELL_HEIGHT; ++by) {
+                const int first = by * scan_lines / CELL_HEIGHT;
+                const int last = (by + 1) * scan_lines / CELL_HEIGHT;
+                for (int bx = 0; bx < CELL_WIDTH; ++bx) {
+                    const uint8_t dots = static_cast<uint8_t>(0xC0 >> (bx * 2));
+                    int set = 0;
+                    for (int line = first; line < last; ++line) {
+                        set += std::popcount(static_cast<uint8_t>(glyph[line] & dots));
+                    }
+                    const bool inked = set * 5 >= std::max(1, (last - first) * 2);
+                    canvas.pixel(L::MEMORY_X + column * CELL_WIDTH + bx, row * CELL_HEIGHT + by,
+                                 inked ? ink : paper);
+                }
+            }
+        }
+    }
+    outline_on_screen(view, canvas, CELL_WIDTH, CELL_HEIGHT, width * CELL_WIDTH);
+}
+
+void paint_memory(const InspectorView& view, PanelCanvas& canvas) {
+    if (view.memory_quads_per_row <= 0 || view.planes.empty()) return;
+    if (view.text_mode) {
+        paint_text_memory(view, canvas);
+    } else {
+        paint_graphics_memory(view, canvas);
     }
 }
 

@@ -26,6 +26,9 @@ struct Frame {
 class Vga final : public PortDevice {
   public:
     static constexpr size_t PLANE_SIZE = 65536;
+    // In text mode the glyphs lie in plane 2, one 32-byte slot per character.
+    static constexpr int FONT_PLANE = 2;
+    static constexpr int FONT_GLYPH_STRIDE = 32;
 
     // One DAC component written during a frame: where the beam was (the scan line counted from
     // the frame's top, the dot counted from the line's start) and the component's index
@@ -104,6 +107,9 @@ class Vga final : public PortDevice {
     // the top of the frame it fell in: those of the last retrace and blank (which set the colours
     // at this frame's top) and those made during this frame, in order.
     std::vector<DacWrite> dac_writes_since_retrace() const;
+    // The DAC entry of each of the sixteen text colours, through the palette registers and the
+    // colour select.
+    std::array<uint8_t, 16> text_colour_entries() const;
 
   private:
     static constexpr uint64_t NO_FRAME = ~uint64_t{0};
@@ -131,7 +137,6 @@ class Vga final : public PortDevice {
     // those values as the frame began.
     void keep_frame_top();
     uint64_t frame_at(Tick t) const { return dots_since_epoch(t) / timing_.frame_dots; }
-    std::array<uint8_t, 16> text_colour_entries() const;
 
     Scheduler& scheduler_;
     uint8_t mode_ = 0x03;

@@ -66,7 +66,6 @@ bool same_bits(const std::array<uint8_t, N>& held, const std::array<uint8_t, N>&
 constexpr uint8_t BLANK_CHARACTER = ' ';
 constexpr uint8_t GREY_ON_BLACK = 0x07;
 constexpr size_t GLYPH_ROWS = 16;
-constexpr size_t FONT_PLANE_GLYPH_STRIDE = 32;  // the character generator's slot per glyph
 
 }  // namespace
 
@@ -98,7 +97,7 @@ void Vga::set_mode(uint8_t mode) {
         const std::span<const uint8_t> font = embedded::font8x16();
         for (size_t glyph = 0; glyph < font.size() / GLYPH_ROWS; ++glyph) {
             std::copy_n(font.begin() + glyph * GLYPH_ROWS, GLYPH_ROWS,
-                        planes_[2].begin() + glyph * FONT_PLANE_GLYPH_STRIDE);
+                        planes_[FONT_PLANE].begin() + glyph * FONT_GLYPH_STRIDE);
         }
     }
     timing_changed();

@@ -28,8 +28,6 @@ constexpr uint8_t MODE_PALETTE_BITS_54 = 0x80;
 constexpr uint8_t ATTR_COLOUR_PLANE_ENABLE = 0x12;
 constexpr uint8_t ATTR_COLOUR_SELECT = 0x14;
 constexpr int PIXELS_PER_CHAR_256_COLOURS = 4;
-constexpr int FONT_PLANE = 2;
-constexpr int FONT_GLYPH_STRIDE = 32;
 
 // One row of the picture: the scan line of the frame that draws it, the memory row the CRTC
 // fetches and the scan line within that row.
@@ -188,8 +186,6 @@ void Vga::scan_out_graphics(Frame& frame) const {
     }
 }
 
-// The DAC entry of each of the sixteen text colours, through the palette registers and the
-// colour select.
 std::array<uint8_t, 16> Vga::text_colour_entries() const {
     const uint8_t mode_control = attribute_[ATTR_MODE_CONTROL];
     const uint8_t colour_select = attribute_[ATTR_COLOUR_SELECT];

@@ -9,6 +9,7 @@
 
 #include "greetings/tests/greetings_run.h"
 #include "host/inspect/inspector.h"
+#include "host/inspect/panel_painter.h"
 #include "host/tests/host_runner.h"
 #include "host/tests/test_files.h"
 
@@ -137,6 +138,50 @@ TEST(Inspector, LooksWithoutChangingTheRun) {
     EXPECT_EQ(read_bytes(files / "plain.wav"), read_bytes(files / "inspected.wav"));
     EXPECT_EQ(read_bytes(files / "plain.json"), read_bytes(files / "inspected.json"));
     EXPECT_NE(read_bytes(files / "plain.png"), read_bytes(files / "inspected.png"));
+}
+
+// Text memory is drawn as cells: a full block all ink, a blank all paper, each in the colours
+// its attribute picks through the text colours; a letter has both.
+TEST(PanelPainter, DrawsTextMemoryAsCellsInTheirAttributesColours) {
+    InspectorView view;
+    view.text_mode = true;
+    view.width = 720;
+    view.memory_quads_per_row = 80;
+    view.memory_offsets = 0x10000;
+    view.memory_rows_shown = 25;
+    view.start_address = 160;  // the screen starts at the third row of cells
+    for (int c = 0; c < 16; ++c) {
+        view.text_colours[c] = static_cast<uint8_t>(c + 16);
+        view.dac[(c + 16) * 3] = static_cast<uint8_t>(c);
+    }
+    view.planes.assign(4 * Vga::PLANE_SIZE, 0);
+    const std::array<uint8_t, 3> characters = {0xDB, ' ', 'A'};
+    for (size_t cell = 0; cell < characters.size(); ++cell) {
+        view.planes[cell] = characters[cell];
+        view.planes[Vga::PLANE_SIZE + cell] = 0x1E;  // yellow on blue
+    }
+    uint8_t* font = &view.planes[Vga::FONT_PLANE * Vga::PLANE_SIZE];
+    std::fill_n(font + 0xDB * Vga::FONT_GLYPH_STRIDE, 16, 0xFF);
+    std::fill_n(font + 'A' * Vga::FONT_GLYPH_STRIDE + 4, 8, 0xC0);  // a stroke down the left
+
+    Frame picture{.width = 320, .height = 200, .rgb = std::vector<uint8_t>(320 * 200 * 3)};
+    Frame panel;
+    paint_inspected_frame(view, picture, panel);
+    auto red_at = [&panel](int cell, int x, int y) {
+        return panel
+            .rgb[(static_cast<size_t>(y) * panel.width + PanelLayout::MEMORY_X + cell * 4 + x) * 3];
+    };
+    const uint8_t ink = 0x0E << 2, paper = 0x01 << 2;  // 6-bit components made 8-bit
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(red_at(0, x, y), ink) << x << "," << y;
+            EXPECT_EQ(red_at(1, x, y), paper) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(red_at(2, 0, 1), ink);
+    EXPECT_EQ(red_at(2, 3, 1), paper);
+    // The outline of the screen's part runs along the top of its first row.
+    EXPECT_EQ(panel.rgb[(static_cast<size_t>(6) * panel.width + PanelLayout::MEMORY_X) * 3], 255);
 }
 
 }  // namespace
