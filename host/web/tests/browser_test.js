@@ -199,6 +199,26 @@ async function main() {
     }
     await page.setViewportSize({ width: 1280, height: 720 });
 
+    // Without WebGL, look=crt says so and shows the sharp frame (the title's, shot above).
+    const plain = await browser.newPage();
+    await plain.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === "webgl" ? null : getContext.call(this, type, ...rest);
+      };
+    });
+    await plain.goto(`${base}/?program=greetings&look=crt&max-seconds=1.5&autostart=1`);
+    await plain.waitForFunction(() => document.body.dataset.state === "running");
+    const note = await plain.evaluate(() => document.getElementById("status").textContent);
+    await plain.waitForFunction(() => document.body.dataset.state === "ended", null, { timeout: 60000 });
+    const title = FRAMES.findIndex((frame) => frame.program === "greetings" && frame.at === 1.5);
+    const sharp = await compareWithShot(plain, `/shots/greetings-${title}.png`);
+    if (!note.includes("no WebGL") || sharp) {
+      failures.push(`look=crt without WebGL: the page said '${note}'; ${sharp || "same frame"}`);
+    }
+    console.log(`look=crt without WebGL: '${note}', ${sharp || "the sharp frame"}`);
+    await plain.close();
+
     // Any key ends zoomer: a key pressed on the page must end it long before its time limit.
     await page.goto(`${base}/?program=zoomer&max-seconds=30&autostart=1`);
     await page.waitForFunction(() => document.body.dataset.state === "running");
