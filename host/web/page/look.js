@@ -97,6 +97,10 @@ const RetraceLook = (() => {
           canvas.height = shownHeight;
         }
         gl.viewport(0, 0, shownWidth, shownHeight);
+        if (width <= 0 || height <= 0) {
+          gl.clear(gl.COLOR_BUFFER_BIT);  // no picture: a dark screen
+          return;
+        }
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, width, height, 0, gl.RGB, gl.UNSIGNED_BYTE, rgb);
         gl.uniform2f(frameSize, width, height);
         gl.uniform2f(outputSize, shownWidth, shownHeight);
