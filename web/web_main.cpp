@@ -47,6 +47,7 @@ int run_in_page(const ProgramSequence& command, const HostOptions& options) {
     const std::vector<uint8_t> program_file = page_program_file();
     Machine machine(options.machine_config());
     WebFrontEnd front_end(machine, scan_codes_for(options.keys), !options.headless, options.filter);
+    if (options.inspect) front_end.inspect();
     if (options.deadline() != NEVER) machine.set_deadline(options.deadline());
 
     const auto started = std::chrono::steady_clock::now();

@@ -17,10 +17,12 @@ WebFrontEnd::WebFrontEnd(Machine& machine, std::span<const TimedScanCode> keys, 
 }
 
 void WebFrontEnd::on_sound_byte(Tick when, uint8_t value) {
+    picture_.sound_byte(when, value);
     if (audio_) audio_->dac_byte(when, value, dac_source_of(machine_));
 }
 
 void WebFrontEnd::on_vertical_retrace(Tick when) {
+    last_retrace_ = when;
     if (!paced_) return;
     const auto wait = pacer_.wait_before(when, WallClockPacer::Clock::now());
     // Always a turn of the event loop, even when late: the page draws and takes keys then.
@@ -28,7 +30,7 @@ void WebFrontEnd::on_vertical_retrace(Tick when) {
         static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
     type_visitor_keys();
     machine_.vga().scan_out(frame_);
-    retrace_page_present(frame_.rgb.data(), frame_.width, frame_.height);
+    picture_.show(when, frame_);
     if (audio_) audio_->update(when);
 }
 
@@ -46,7 +48,7 @@ void WebFrontEnd::type_visitor_keys() {
 void WebFrontEnd::finish() {
     if (paced_) return;
     machine_.vga().scan_out(frame_);
-    retrace_page_present(frame_.rgb.data(), frame_.width, frame_.height);
+    picture_.show(last_retrace_, frame_);
 }
 
 }  // namespace retrace

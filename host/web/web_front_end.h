@@ -11,6 +11,7 @@
 
 #include "host/run/front_end.h"
 #include "host/run/key_script.h"
+#include "host/web/page_picture.h"
 #include "host/web/web_audio.h"
 #include "host/window/wall_clock_pacer.h"
 
@@ -25,6 +26,9 @@ class WebFrontEnd : public FrontEnd {
     void on_sound_byte(Tick when, uint8_t value) override;
     void finish() override;
 
+    // Shows every frame beside the inspector's panel (the page's `inspect=1`).
+    void inspect() { picture_.inspect(machine_); }
+
   private:
     void type_visitor_keys();
 
@@ -33,6 +37,8 @@ class WebFrontEnd : public FrontEnd {
     std::unique_ptr<WebAudio> audio_;
     WallClockPacer pacer_;
     Frame frame_;
+    PagePicture picture_;
+    Tick last_retrace_ = 0;
 };
 
 }  // namespace retrace

@@ -8,6 +8,8 @@
 //   max-seconds=S (stop at virtual time S; the canvas keeps that frame)
 //   headless=1 (run as fast as possible and report the speed)  autostart=1 (no Start button;
 //   silent until the visitor's first click or key)
+//   inspect=1 (the inspector's panel beside the picture, see inspect.js)
+//   look=sharp|crt (the machine's pixels, or a CRT's glass: see look.js)
 "use strict";
 
 (function () {
@@ -15,6 +17,7 @@
   const program = params.get("program") || "demo";
   const sound = params.get("sound") || "sb";
   const headless = params.get("headless") === "1";
+  const inspecting = RetraceInspect.wanted(params);
   const body = document.body;
   const canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
@@ -32,10 +35,11 @@
 
   function hostArguments() {
     const args = [program];
-    for (const name of ["keys", "sound", "filter", "machine", "max-seconds"]) {
+    for (const name of ["keys", "sound", "filter", "machine", "max-seconds", "look"]) {
       if (params.has(name)) args.push("--" + name, params.get(name));
     }
     if (headless) args.push("--headless");
+    if (inspecting) args.push("--inspect");
     return args;
   }
 
@@ -93,8 +97,13 @@
     for (const type of ["pointerdown", "keydown"]) addEventListener(type, resume);
   }
 
+  let look = null;
   let image = null;
   function present(rgb, width, height) {
+    if (look) {
+      look.present(rgb, width, height);
+      return;
+    }
     if (!image || image.width !== width || image.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -121,14 +130,17 @@
     canvas.style.imageRendering = smaller ? "auto" : "";
   }
 
-  // A 4:3 picture: whole multiples of 320x240 where they fit, else as large as fits.
+  // A 4:3 picture (or the inspector's, in its own shape): whole multiples of its unit where
+  // they fit, else as large as fits.
   function fitCanvas() {
+    const unit = RetraceInspect.pictureUnit(inspecting);
     const width = stage.clientWidth;
     const height = stage.clientHeight;
-    const scale = Math.floor(Math.min(width / 320, height / 240));
-    const shown = scale >= 1 ? 320 * scale : Math.min(width, (height * 4) / 3);
+    const scale = Math.floor(Math.min(width / unit.width, height / unit.height));
+    const shown =
+      scale >= 1 ? unit.width * scale : Math.min(width, (height * unit.width) / unit.height);
     canvas.style.width = shown + "px";
-    canvas.style.height = (shown * 3) / 4 + "px";
+    canvas.style.height = (shown * unit.height) / unit.width + "px";
     smoothWhenSmaller();
   }
 
@@ -184,6 +196,8 @@
     startButton.hidden = true;
     body.dataset.state = "running";
     say(headless ? "Running as fast as possible…" : "");
+    // The inspector's picture stays in sharp pixels, as in the pictures of --inspect.
+    look = RetraceLook.open(inspecting ? "sharp" : params.get("look"), canvas, say);
     openAudio();
     addEventListener("keydown", onKey);
     addEventListener("keyup", onKey);

@@ -13,6 +13,8 @@ const siteDir = process.argv[2];
 const RUNS = [
   { name: "the whole demo", query: "program=demo&keys=3:1,50:space,62:x,90:y", seconds: 150 },
   { name: "greetings, title and 360x480 effect", query: "program=greetings&keys=2:2", seconds: 20 },
+  { name: "the same, with the inspector", query: "program=greetings&keys=2:2&inspect=1", seconds: 20 },
+  { name: "the same, through the CRT look", query: "program=greetings&keys=2:2&look=crt", seconds: 20 },
   { name: "zoomer", query: "program=zoomer&keys=8:space", seconds: 10 },
   { name: "finale with music", query: "program=finale&keys=0.5:y", seconds: 33 },
 ];

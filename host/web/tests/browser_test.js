@@ -1,7 +1,9 @@
 // The web page in Debian's headless Chromium, against the native headless runs of the same key
 // scripts: the canvas at virtual time T must equal the native --shot T, pixel for pixel; the
 // sound queued for WebAudio by then must last T at least, less the queue's depth; a key typed
-// into the page must reach the program; and a page that cannot run must say so.
+// into the page must reach the program; and a page that cannot run must say so. With inspect=1
+// the canvas must equal the native --inspect --shot T; with look=crt it must show the mode's
+// scan lines, bright at their centres and dark between.
 //   node browser_test.js SITE_DIR NATIVE_BUILD_DIR OUT_DIR
 "use strict";
 const { chromium } = require("playwright-core");
@@ -17,7 +19,8 @@ const NATIVE = {
   finale: path.join(nativeBuild, "finale/finale"),
   demo: path.join(nativeBuild, "demo/demo"),
 };
-// Each case: a program, its key script, and the virtual time of the frame to compare.
+// Each case: a program, its key script, and the virtual time of the frame to compare (beside the
+// inspector's panel when `inspect`).
 // How far the sound queued may fall short of the virtual time: the queue's depth, nearly. (It
 // may run longer: a slow host's late frames are bridged by holding the last sample.)
 const AUDIO_SHORT_SECONDS = 0.2;
@@ -27,7 +30,18 @@ const FRAMES = [
   { program: "finale", keys: "", at: 0.3 },  // the question on the text screen
   { program: "finale", keys: "0.5:y", at: 4 },  // the closing picture, unpacked from the archive
   { program: "demo", keys: "1:3", at: 4 },  // greetings skipped, zoomer on the same machine
+  { program: "greetings", keys: "1:1", at: 5, inspect: true },  // the tall picture, the music
 ];
+// Each CRT case: the scan lines that the monitor draws for the frame at that moment.
+const CRT_FRAMES = [
+  { program: "greetings", keys: "", at: 1.5, lines: 400 },  // mode 13h's 200, doubled
+  { program: "greetings", keys: "1:1", at: 5, lines: 578 },  // the tweaked 360x578 mode
+];
+// Rows nearer a scan line's centre than this many pitches are its beam; rows farther than
+// GAP_PITCHES lie between lines. The beam must be this much brighter than the gaps.
+const BEAM_PITCHES = 0.2;
+const GAP_PITCHES = 0.3;
+const MIN_SCAN_LINE_CONTRAST = 1.2;
 
 // Serves the site at / and the native shots at /shots/.
 function serve() {
@@ -49,9 +63,10 @@ function serve() {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-function nativeShot({ program, keys, at }, name) {
+function nativeShot({ program, keys, at, inspect }, name) {
   const args = ["--headless", "--shot", `${at}:${path.join(outDir, name)}`, "--max-seconds", `${at + 1}`];
   if (keys) args.push("--keys", keys);
+  if (inspect) args.push("--inspect");
   try {
     execFileSync(NATIVE[program], args, { stdio: "pipe" });
   } catch (error) {
@@ -96,6 +111,41 @@ function compareWithShot(page, shotUrl) {
   }, shotUrl);
 }
 
+// The mean brightness of each row of the canvas as drawn (WebGL's drawing read back through 2D).
+function rowBrightness(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext("2d");
+    copy.drawImage(canvas, 0, 0);
+    const pixels = copy.getImageData(0, 0, canvas.width, canvas.height).data;
+    const rows = [];
+    for (let y = 0, i = 0; y < canvas.height; ++y) {
+      let sum = 0;
+      for (let x = 0; x < canvas.width; ++x, i += 4) {
+        sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+      }
+      rows.push(sum / canvas.width);
+    }
+    return { rows, width: canvas.width };
+  });
+}
+
+// How much brighter the rows at the centres of `lines` scan lines are than the rows between them.
+function scanLineContrast(rows, lines) {
+  const beam = { sum: 0, count: 0 };
+  const gap = { sum: 0, count: 0 };
+  rows.forEach((value, y) => {
+    const position = ((y + 0.5) * lines) / rows.length;
+    const offset = Math.abs(position - Math.floor(position) - 0.5);
+    const where = offset < BEAM_PITCHES ? beam : offset > GAP_PITCHES ? gap : null;
+    if (where) {
+      where.sum += value;
+      where.count += 1;
+    }
+  });
+  return beam.sum / beam.count / (gap.sum / gap.count);
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve();
@@ -112,10 +162,12 @@ async function main() {
 
     for (const [index, frame] of FRAMES.entries()) {
       const name = `${frame.program}-${index}.png`;
-      const label = `${frame.program} --keys '${frame.keys}' at ${frame.at} s`;
+      const inspected = frame.inspect ? " --inspect" : "";
+      const label = `${frame.program} --keys '${frame.keys}'${inspected} at ${frame.at} s`;
       nativeShot(frame, name);
       const keys = frame.keys ? `&keys=${encodeURIComponent(frame.keys)}` : "";
-      const query = `program=${frame.program}${keys}&max-seconds=${frame.at}`;
+      const inspect = frame.inspect ? "&inspect=1" : "";
+      const query = `program=${frame.program}${keys}${inspect}&max-seconds=${frame.at}`;
       const result = await runPage(page, base, query);
       if (result.error) {
         failures.push(`${label}: ${result.error}`);
@@ -128,6 +180,44 @@ async function main() {
       if (difference) failures.push(`${label}: ${difference}`);
       console.log(`${label}: ${difference || "same frame"}, ${result.audioSeconds.toFixed(3)} s of sound`);
     }
+
+    // The CRT look, on a canvas large enough for two rows or more to each scan line.
+    await page.setViewportSize({ width: 1600, height: 1300 });
+    for (const frame of CRT_FRAMES) {
+      const keys = frame.keys ? `&keys=${encodeURIComponent(frame.keys)}` : "";
+      const label = `${frame.program} --keys '${frame.keys}' with look=crt at ${frame.at} s`;
+      const query = `program=${frame.program}${keys}&look=crt&max-seconds=${frame.at}`;
+      const result = await runPage(page, base, query);
+      const { rows, width } = await rowBrightness(page);
+      const contrast = scanLineContrast(rows, frame.lines);
+      if (result.error || rows.length < 2 * frame.lines || Math.abs(rows.length * 4 - width * 3) > 4) {
+        failures.push(`${label}: ${result.error || `a ${width}x${rows.length} canvas`}`);
+      } else if (!(contrast >= MIN_SCAN_LINE_CONTRAST)) {
+        failures.push(`${label}: the scan lines are ${contrast.toFixed(2)} times as bright as their gaps`);
+      }
+      console.log(`${label}: ${frame.lines} lines ${contrast.toFixed(2)} times as bright as their gaps`);
+    }
+    await page.setViewportSize({ width: 1280, height: 720 });
+
+    // Without WebGL, look=crt says so and shows the sharp frame (the title's, shot above).
+    const plain = await browser.newPage();
+    await plain.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === "webgl" ? null : getContext.call(this, type, ...rest);
+      };
+    });
+    await plain.goto(`${base}/?program=greetings&look=crt&max-seconds=1.5&autostart=1`);
+    await plain.waitForFunction(() => document.body.dataset.state === "running");
+    const note = await plain.evaluate(() => document.getElementById("status").textContent);
+    await plain.waitForFunction(() => document.body.dataset.state === "ended", null, { timeout: 60000 });
+    const title = FRAMES.findIndex((frame) => frame.program === "greetings" && frame.at === 1.5);
+    const sharp = await compareWithShot(plain, `/shots/greetings-${title}.png`);
+    if (!note.includes("no WebGL") || sharp) {
+      failures.push(`look=crt without WebGL: the page said '${note}'; ${sharp || "same frame"}`);
+    }
+    console.log(`look=crt without WebGL: '${note}', ${sharp || "the sharp frame"}`);
+    await plain.close();
 
     // Any key ends zoomer: a key pressed on the page must end it long before its time limit.
     await page.goto(`${base}/?program=zoomer&max-seconds=30&autostart=1`);
