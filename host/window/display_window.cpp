@@ -3,6 +3,7 @@
 #include "host/inspect/panel_painter.h"
 #include "host/output/frame_scaler.h"
 #include "host/window/picture_rect.h"
+#include "host/window/renderer_choice.h"
 #include "host/window/window_manager.h"
 
 namespace retrace {
@@ -48,6 +49,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayUnavailable("cannot open a window (no display found); run with --headless");
     }
+    prefer_software_rendering_without_gpu();
     scale = scale_that_fits(scale);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                BASE_WIDTH * scale, BASE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
@@ -184,41 +186,51 @@ bool DisplayWindow::upload_panel(const Frame& panel) {
     return true;
 }
 
-void DisplayWindow::present(const Frame& frame, const TimelineView* timeline, const Frame* panel) {
+void DisplayWindow::present(const Frame& frame, const TimelineView* timeline, const Frame* panel,
+                            uint64_t panel_version) {
     if (frame.width <= 0 || frame.height <= 0) return;
     const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
     const bool same_timeline = timeline ? shown_timeline_ == *timeline : !shown_timeline_;
-    const bool same_panel = panel ? shown_panel_.rgb == panel->rgb : shown_panel_.rgb.empty();
-    if (!stale_ && same_size && same_timeline && frame.rgb == shown_.rgb && same_panel) return;
+    const std::optional<uint64_t> panel_shown = panel ? std::optional(panel_version) : std::nullopt;
+    if (!stale_ && same_size && same_timeline && panel_shown == shown_panel_ &&
+        frame.rgb == shown_.rgb) {
+        return;
+    }
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     const Rect target = picture_area(output_width, output_height);
-    if (target.width <= 0 || target.height <= 0 || !upload(frame, target)) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (panel && room_for_panel_ && upload_panel(*panel)) {
-        using L = PanelLayout;
-        const Rect place = panel_placement(output_width, output_height, L::WIDTH, L::HEIGHT,
-                                           L::PICTURE_WIDTH, L::PICTURE_HEIGHT)
-                               .panel;
+    if (target.width <= 0 || target.height <= 0) return;
+    using L = PanelLayout;
+    const Rect place = panel_placement(output_width, output_height, L::WIDTH, L::HEIGHT,
+                                       L::PICTURE_WIDTH, L::PICTURE_HEIGHT)
+                           .panel;
+    const bool with_panel = panel && room_for_panel_ && upload_panel(*panel);
+    // The panel's picture holds the frame drawn sharp already: shown at its own size, it is
+    // drawn once (presenting costs by the window pixel on a software rasteriser).
+    const bool frame_in_panel = with_panel && look_ == Look::SHARP && place.width == panel->width &&
+                                place.height == panel->height;
+    if (!frame_in_panel && !upload(frame, target)) return;
+    if (!with_panel || place.width < output_width || place.height < output_height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (with_panel) {
         // Text stays sharp at whole sizes; shown smaller, the panel is averaged.
         SDL_SetTextureScaleMode(panel_texture_, place.width < panel->width ? SDL_ScaleModeLinear
                                                                            : SDL_ScaleModeNearest);
         const SDL_Rect destination{place.x, place.y, place.width, place.height};
         SDL_RenderCopy(renderer_, panel_texture_, nullptr, &destination);
     }
-    const SDL_Rect destination{target.x, target.y, target.width, target.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    if (!frame_in_panel) {
+        const SDL_Rect destination{target.x, target.y, target.width, target.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    }
     if (timeline) draw_timeline(renderer_, timeline_rect(target), *timeline);
     SDL_RenderPresent(renderer_);
     shown_timeline_ = timeline ? std::optional(*timeline) : std::nullopt;
     shown_ = frame;
-    if (panel) {
-        shown_panel_ = *panel;
-    } else {
-        shown_panel_ = Frame{};
-    }
+    shown_panel_ = panel_shown;
     stale_ = false;
 }
 

@@ -42,9 +42,9 @@ class DisplayWindow {
 
     // Shows the frame, with the timeline over its bottom edge when given and in the corner of
     // the panel's picture (PanelLayout's) when there is one, unless all are the ones on screen
-    // and the window has not changed since.
+    // and the window has not changed since. A panel is the one on screen when its version is.
     void present(const Frame& frame, const TimelineView* timeline = nullptr,
-                 const Frame* panel = nullptr);
+                 const Frame* panel = nullptr, uint64_t panel_version = 0);
     // The frame on screen.
     const Frame& shown() const { return shown_; }
     // Where the timeline lies, in the coordinates of mouse events.
@@ -82,7 +82,7 @@ class DisplayWindow {
     std::vector<uint8_t> drawn_;  // the frame averaged down, or through the glass, at its size
     Frame shown_;                 // the frame on screen
     SDL_Texture* panel_texture_ = nullptr;
-    Frame shown_panel_;  // none (0x0) when the panel is not on screen
+    std::optional<uint64_t> shown_panel_;  // the version of the panel on screen
     bool room_for_panel_ = false;
     Look look_ = Look::SHARP;
     CrtLook crt_;

@@ -136,7 +136,8 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
 
 void WindowFrontEnd::show(const Frame& frame) {
     const std::optional<TimelineView> view = timeline();
-    window_->present(frame, view ? &*view : nullptr, inspector_ ? &panel_ : nullptr);
+    window_->present(frame, view ? &*view : nullptr, inspector_ ? &panel_ : nullptr,
+                     panel_version_);
     update_title();
     window_->show_late_frames(machine_->cpu_load().late_frames());
 }
@@ -349,6 +350,7 @@ void WindowFrontEnd::show_panel(bool shown) {
 
 void WindowFrontEnd::paint_panel(Tick retrace) {
     paint_inspected_frame(inspector_->capture(retrace), frame_, panel_);
+    ++panel_version_;
 }
 
 void WindowFrontEnd::hold_at_end() {

@@ -125,6 +125,7 @@ class WindowFrontEnd : public FrontEnd {
     Frame frame_;
     std::optional<Inspector> inspector_;  // while the panel shows
     Frame panel_;                         // the frame on display with its panel
+    uint64_t panel_version_ = 0;          // counts the panels painted
 };
 
 }  // namespace retrace
