@@ -1,5 +1,7 @@
 #include "host/window/display_window.h"
 
+#include <algorithm>
+
 #include "host/inspect/panel_painter.h"
 #include "host/output/frame_scaler.h"
 #include "host/window/picture_rect.h"
@@ -131,13 +133,23 @@ void DisplayWindow::make_room_for_panel(bool panel) {
     height = picture.height * L::HEIGHT / L::PICTURE_HEIGHT;
     // As large as the display's usable area allows, in the panel's shape.
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0 &&
-        (width > usable.w || height > usable.h)) {
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) != 0) {
+        SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    if (width > usable.w || height > usable.h) {
         const Rect fits = panel_placement(usable.w, usable.h, L::WIDTH, L::HEIGHT, 1, 1).panel;
         width = fits.width;
         height = fits.height;
     }
+    // Grown from its top-left corner, the window is moved back onto the display where it would
+    // reach past its edge.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    x = std::max(usable.x, std::min(x, usable.x + usable.w - width));
+    y = std::max(usable.y, std::min(y, usable.y + usable.h - height));
     SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, x, y);
 }
 
 void DisplayWindow::set_look(Look look) {
