@@ -33,6 +33,22 @@ int scale_that_fits(int scale) {
     return scale;
 }
 
+// Textures hold 32-bit pixels, the renderers' own (OpenGL's and the X server's framebuffer's):
+// SDL then copies and stretches them without a conversion of its own for every pixel.
+void fill_texture(SDL_Texture* texture, const uint8_t* rgb, int width, int height) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        const uint8_t* source = rgb + static_cast<size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x, source += 3) {
+            row[x] = (uint32_t{source[0]} << 16) | (uint32_t{source[1]} << 8) | source[2];
+        }
+    }
+    SDL_UnlockTexture(texture);
+}
+
 }  // namespace
 
 DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscreen) : title_(title) {
@@ -168,7 +184,7 @@ bool DisplayWindow::upload(const Frame& frame, const Rect& target) {
     const int texture_height = own_size ? target.height : frame.height;
     if (!texture_ || texture_width != texture_width_ || texture_height != texture_height_) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                      texture_width, texture_height);
         if (!texture_) return false;
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -180,8 +196,8 @@ bool DisplayWindow::upload(const Frame& frame, const Rect& target) {
     } else if (shrunk) {
         scale_frame(frame, texture_width, texture_height, drawn_);
     }
-    SDL_UpdateTexture(texture_, nullptr, own_size ? drawn_.data() : frame.rgb.data(),
-                      texture_width * 3);
+    fill_texture(texture_, own_size ? drawn_.data() : frame.rgb.data(), texture_width,
+                 texture_height);
     return true;
 }
 
@@ -190,11 +206,11 @@ bool DisplayWindow::upload_panel(const Frame& panel) {
     if (panel_texture_) SDL_QueryTexture(panel_texture_, nullptr, nullptr, &width, &height);
     if (!panel_texture_ || width != panel.width || height != panel.height) {
         if (panel_texture_) SDL_DestroyTexture(panel_texture_);
-        panel_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
+        panel_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                            SDL_TEXTUREACCESS_STREAMING, panel.width, panel.height);
         if (!panel_texture_) return false;
     }
-    SDL_UpdateTexture(panel_texture_, nullptr, panel.rgb.data(), panel.width * 3);
+    fill_texture(panel_texture_, panel.rgb.data(), panel.width, panel.height);
     return true;
 }
 
