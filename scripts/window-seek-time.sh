@@ -3,8 +3,9 @@
 # whole demo takes to show its frame: the window is sent to the end of the show (Ctrl+Up until
 # the run ends, where it holds its last frame), then Ctrl+Left seeks 5 s back, which replays the
 # demo on a fresh machine up to there; the time runs from the key to the window's title showing
-# the new moment (the title changes after the frame is presented). Prints each of ROUNDS seeks
-# (default 5) and their median, in milliseconds of wall time.
+# the new moment (the title changes after the frame is presented), looked at every 5 ms or so.
+# Prints each of ROUNDS seeks (default 5) and their median, in milliseconds of wall time, and
+# for comparison the CPU time of the same replay headless.
 #   scripts/window-seek-time.sh [DEMO [ROUNDS]]
 # DEMO defaults to build/release/demo/demo.
 set -euo pipefail
@@ -44,10 +45,11 @@ xdotool windowfocus --sync "$window"
 
 title() { xdotool getwindowname "$window"; }
 now_ms() { date +%s%3N; }
-# Whether the title's time ("[121.7 / 121.8 s]") lies within a frame or so of the run's length.
+# Whether the title's time ("[121.7 / 121.8 s]") lies past the first 10 s, within a frame or so
+# of the run's length.
 at_the_end() {
     title | sed -n 's/.*\[\([0-9.]*\) \/ \([0-9.]*\) s\].*/\1 \2/p' |
-        awk '{ exit !($1 != "" && $2 - $1 <= 0.15) }'
+        awk '{ ok = $1 > 10 && $2 - $1 <= 0.15 } END { exit !ok }'
 }
 # Seeks to the end of the run (30 s forward until it ends) and waits up to 30 s for it to hold
 # its last frame there.
@@ -66,11 +68,23 @@ times=()
 xdotool key ctrl+space
 for round in $(seq "$rounds"); do
     to_the_end
-    before=$(title)
+    # The frame sought: 5 s before the one on display, as the title will show it.
+    target=
+    while [ -z "$target" ]; do
+        target=$(title | sed -n 's/.*\[\([0-9.]*\) \/.*/\1/p' | awk '{ printf "%.1f", $1 - 5 }')
+    done
     start=$(now_ms)
     xdotool key ctrl+Left
-    while [ "$(title)" = "$before" ]; do :; done
+    until [[ $(title) == *"[$target /"* ]]; do
+        [ $(($(now_ms) - start)) -lt 30000 ] ||
+            { echo "window-seek-time: never showed $target s: '$(title)'" >&2 && exit 1; }
+        # Each look starts xdotool: a pause leaves the replay the CPU.
+        sleep 0.005
+    done
     times+=($(($(now_ms) - start)))
-    echo "seek $round: ${times[-1]} ms ($(title | grep -o '\[[^]]*\]'))"
+    echo "seek $round: ${times[-1]} ms (to $target s)"
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print "median: " t[int((NR + 1) / 2)] " ms" }'
+TIMEFORMAT='%U %S'
+cpu=$({ time "$demo" --headless --keys 3:1,50:space,62:x,90:y --max-seconds "$target" 2> /dev/null; } 2>&1) || true
+echo "$cpu" | awk '{ printf "the same replay headless: %d ms of CPU\n", 1000 * ($1 + $2) }'

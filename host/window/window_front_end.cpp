@@ -126,7 +126,7 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
     }
     retrace_ = when;
     machine_->vga().scan_out(frame_);
-    if (inspector_) paint_panel(when);
+    if (inspector_) paint_panel(when, frame_);
     show(frame_);
     record_frame(when);
     if (audio_ && !paused_) audio_->update(when);
@@ -345,11 +345,11 @@ void WindowFrontEnd::show_panel(bool shown) {
     inspector_.emplace(*machine_);
     // Paused, the machine stands at the retrace of the frame on display; playing, the next
     // frame brings its panel.
-    if (paused_ && !step_ && !running_ahead_) paint_panel(retrace_);
+    if (paused_ && !step_ && !running_ahead_) paint_panel(retrace_, window_->shown());
 }
 
-void WindowFrontEnd::paint_panel(Tick retrace) {
-    paint_inspected_frame(inspector_->capture(retrace), frame_, panel_);
+void WindowFrontEnd::paint_panel(Tick retrace, const Frame& frame) {
+    paint_inspected_frame(inspector_->capture(retrace), frame, panel_);
     ++panel_version_;
 }
 

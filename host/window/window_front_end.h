@@ -88,7 +88,7 @@ class WindowFrontEnd : public FrontEnd {
     void update_title();
     void save_frame();
     void show_panel(bool shown);
-    void paint_panel(Tick retrace);
+    void paint_panel(Tick retrace, const Frame& frame);
 
     Machine* machine_;
     Recorder& recorder_;
