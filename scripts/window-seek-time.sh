@@ -3,7 +3,7 @@
 # whole demo takes to show its frame: the window is sent to the end of the show (Ctrl+Up until
 # the run ends, where it holds its last frame), then Ctrl+Left seeks 5 s back, which replays the
 # demo on a fresh machine up to there; the time runs from the key to the window's title showing
-# the new moment (the title changes after the frame is presented), looked at every 5 ms or so.
+# the new moment (the title changes after the frame is presented), looked at every 20 ms or so.
 # Prints each of ROUNDS seeks (default 5) and their median, in milliseconds of wall time, and
 # for comparison the CPU time of the same replay headless.
 #   scripts/window-seek-time.sh [DEMO [ROUNDS]]
@@ -79,7 +79,7 @@ for round in $(seq "$rounds"); do
         [ $(($(now_ms) - start)) -lt 30000 ] ||
             { echo "window-seek-time: never showed $target s: '$(title)'" >&2 && exit 1; }
         # Each look starts xdotool: a pause leaves the replay the CPU.
-        sleep 0.005
+        sleep 0.02
     done
     times+=($(($(now_ms) - start)))
     echo "seek $round: ${times[-1]} ms (to $target s)"
