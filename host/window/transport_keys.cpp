@@ -14,8 +14,8 @@ const char* const TRANSPORT_HELP =
     "  Ctrl+L                 sharp pixels or a CRT's glass\n"
     "  Alt+Enter              full screen on or off\n"
     "  the timeline under the picture shows while paused or when the mouse moves;\n"
-    "  click or drag on it to seek; a run that ends while paused, or as a seek reaches\n"
-    "  its end, stays on its last frame until resumed or closed\n";
+    "  click or drag on it to seek; a run that ends while paused, or as a seek\n"
+    "  reaches its end, stays on its last frame until resumed or closed\n";
 
 const char* const TRANSPORT_HINT =
     "Ctrl+Space pause, Ctrl+,/. frame, Ctrl+Left/Right 5 s, Ctrl+Down/Up 30 s, Ctrl+Home start, "
