@@ -4,8 +4,8 @@
 # the run ends, where it holds its last frame), then Ctrl+Left seeks 5 s back, which replays the
 # demo on a fresh machine up to there; the time runs from the key to the window's title showing
 # the new moment (the title changes after the frame is presented), looked at every 20 ms or so.
-# Prints each of ROUNDS seeks (default 5) and their median, in milliseconds of wall time, and
-# for comparison the CPU time of the same replay headless.
+# Prints each of ROUNDS seeks (default 5) in milliseconds of wall time and of the program's CPU
+# time, their median, and for comparison the CPU time of the same replay headless.
 #   scripts/window-seek-time.sh [DEMO [ROUNDS]]
 # DEMO defaults to build/release/demo/demo.
 set -euo pipefail
@@ -44,6 +44,7 @@ done
 xdotool windowfocus --sync "$window"
 
 title() { xdotool getwindowname "$window"; }
+cpu_ms() { awk -v tck="$(getconf CLK_TCK)" '{ print int(1000 * ($14 + $15) / tck) }' "/proc/$demo_pid/stat"; }
 now_ms() { date +%s%3N; }
 # Whether the title's time ("[121.7 / 121.8 s]") lies past the first 10 s, within a frame or so
 # of the run's length.
@@ -73,6 +74,7 @@ for round in $(seq "$rounds"); do
     while [ -z "$target" ]; do
         target=$(title | sed -n 's/.*\[\([0-9.]*\) \/.*/\1/p' | awk '{ printf "%.1f", $1 - 5 }')
     done
+    cpu_before=$(cpu_ms)
     start=$(now_ms)
     xdotool key ctrl+Left
     until [[ $(title) == *"[$target /"* ]]; do
@@ -82,7 +84,7 @@ for round in $(seq "$rounds"); do
         sleep 0.02
     done
     times+=($(($(now_ms) - start)))
-    echo "seek $round: ${times[-1]} ms (to $target s)"
+    echo "seek $round: ${times[-1]} ms (to $target s), $(($(cpu_ms) - cpu_before)) ms of CPU"
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print "median: " t[int((NR + 1) / 2)] " ms" }'
 TIMEFORMAT='%U %S'
