@@ -117,7 +117,10 @@ TEST(TransportKeys, TakeCtrlOrThePauseKeyAndLeavePlainKeysToThePc) {
     EXPECT_EQ(transport_for(SDL_SCANCODE_PAUSE, KMOD_NONE), Transport::PAUSE);
     EXPECT_EQ(transport_for(SDL_SCANCODE_LEFT, KMOD_RCTRL), Transport::BACK_5S);
     EXPECT_EQ(transport_for(SDL_SCANCODE_PERIOD, KMOD_LCTRL), Transport::FRAME_FORWARD);
-    for (const SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_S}) {
+    EXPECT_EQ(transport_for(SDL_SCANCODE_I, KMOD_RCTRL), Transport::TOGGLE_PANEL);
+    EXPECT_EQ(transport_for(SDL_SCANCODE_L, KMOD_LCTRL), Transport::CYCLE_LOOK);
+    for (const SDL_Scancode key :
+         {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_S, SDL_SCANCODE_I, SDL_SCANCODE_L}) {
         EXPECT_FALSE(transport_for(key, KMOD_NONE));
         EXPECT_FALSE(transport_for(key, KMOD_LCTRL | KMOD_LALT));
     }
