@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "embedded/font8x16.h"
+#include "host/look/pc_font_text.h"
 
 namespace retrace {
 
@@ -29,18 +29,7 @@ void PanelCanvas::outline(int x, int y, int width, int height, Rgb colour) {
 }
 
 int PanelCanvas::text(int x, int y, std::string_view text, Rgb colour) {
-    const std::span<const uint8_t> font = embedded::font8x16();
-    for (const char c : text) {
-        const size_t glyph = static_cast<uint8_t>(c) * static_cast<size_t>(GLYPH_HEIGHT);
-        for (int row = 0; row < GLYPH_HEIGHT && glyph + row < font.size(); ++row) {
-            const uint8_t bits = font[glyph + row];
-            for (int column = 0; column < GLYPH_WIDTH; ++column) {
-                if (bits & (0x80 >> column)) pixel(x + column, y + row, colour);
-            }
-        }
-        x += GLYPH_WIDTH;
-    }
-    return x;
+    return plot_pc_text(x, y, text, [&](int px, int py) { pixel(px, py, colour); });
 }
 
 void PanelCanvas::blit(const Frame& picture, int x, int y) {

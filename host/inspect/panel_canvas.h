@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/look/pc_font_text.h"
 #include "platform/vga/vga.h"
 
 namespace retrace {
@@ -15,8 +16,8 @@ struct Rgb {
 
 class PanelCanvas {
   public:
-    static constexpr int GLYPH_WIDTH = 8;
-    static constexpr int GLYPH_HEIGHT = 16;
+    static constexpr int GLYPH_WIDTH = PC_GLYPH_WIDTH;
+    static constexpr int GLYPH_HEIGHT = PC_GLYPH_HEIGHT;
 
     // Paints on `frame`, which it makes width x height and black.
     PanelCanvas(Frame& frame, int width, int height);

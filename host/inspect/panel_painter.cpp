@@ -84,11 +84,16 @@ void paint_graphics_memory(const InspectorView& view, PanelCanvas& canvas) {
     const int quads = view.memory_quads_per_row;
     const int width = std::min(quads * 4, L::MEMORY_WIDTH);
     const int rows = std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT);
+    // Painted at every frame a window shows: the colours are looked up once.
+    std::array<Rgb, 256> colours;
+    for (int entry = 0; entry < 256; ++entry) {
+        colours[entry] = dac_colour(view, static_cast<uint8_t>(entry));
+    }
     for (int row = 0; row < rows; ++row) {
+        const size_t first = static_cast<size_t>(row) * quads;
         for (int x = 0; x < width; ++x) {
-            const size_t offset = static_cast<size_t>(row) * quads + x / 4;
-            const uint8_t value = view.planes[(x % 4) * Vga::PLANE_SIZE + offset];
-            canvas.pixel(L::MEMORY_X + x, row, dac_colour(view, value));
+            const uint8_t value = view.planes[(x % 4) * Vga::PLANE_SIZE + first + x / 4];
+            canvas.pixel(L::MEMORY_X + x, row, colours[value]);
         }
     }
     outline_on_screen(view, canvas, 4, 1, width);

@@ -34,8 +34,10 @@ const char* const HOST_USAGE =
     "                         .mp4, .mkv or .mov\n"
     "  --filter card|none     sound through the card's output filter (default) or raw\n"
     "  --quiet                no progress line while recording a video\n"
-    "  --inspect              shots, frames and video show the inspector's panel\n"
-    "  --look sharp|crt       the video in sharp pixels (default) or a CRT's glass\n"
+    "  --inspect              the inspector's panel beside the picture: in the window\n"
+    "                         (Ctrl+I), shots, frames and the video\n"
+    "  --look sharp|crt       the window (Ctrl+L) and the video in sharp pixels\n"
+    "                         (default) or through a CRT's glass\n"
     "  --machine NAME         the PC the virtual machine models (default 486dx33)\n";
 
 namespace {

@@ -83,7 +83,9 @@ int run_command(const ProgramSequence& command, const HostOptions& options,
                            .keys = options.keys,
                            .filter = options.filter,
                            .from = options.from,
-                           .deadline = options.deadline()});
+                           .deadline = options.deadline(),
+                           .inspect = options.inspect,
+                           .look = options.look});
         if (!front->has_sound() && options.sound != SoundHardware::NONE) {
             print_error_line(command.name, "no audio device to play on: the window runs silently");
         }
@@ -100,6 +102,11 @@ int run_command(const ProgramSequence& command, const HostOptions& options,
         machine->set_observer(front_end.get());
         try {
             end = run_in_turn(*machine, command.programs, program_file);
+            // The programs ended of themselves: the viewer may still want to go back.
+            if (window_front_end &&
+                (end.exit == RunExit::TERMINATED || end.exit == RunExit::CTRL_C)) {
+                window_front_end->hold_at_end();
+            }
             break;
         } catch (const ReplayRequested& replay) {
             // The viewer went back: the run starts over and runs ahead to the frame sought.

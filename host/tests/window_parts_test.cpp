@@ -32,6 +32,22 @@ TEST(PictureRect, FitsTheLargestCentredFourByThree) {
     }
 }
 
+TEST(PanelPlacement, KeepsThePanelsShapeWithTheFrameInItsCorner) {
+    struct Case {
+        int width, height;
+        PanelPlacement placement;
+    };
+    const Case cases[] = {
+        {1040, 960, {{0, 0, 1040, 960}, {0, 0, 640, 480}}},
+        {1280, 1024, {{85, 0, 1109, 1024}, {85, 0, 682, 512}}},  // pillarboxed
+        {520, 800, {{0, 160, 520, 480}, {0, 160, 320, 240}}},    // letterboxed
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(panel_placement(c.width, c.height, 1040, 960, 640, 480), c.placement)
+            << c.width << "x" << c.height;
+    }
+}
+
 TEST(Set1MakeCode, TypesTheCharacterPrintedOnTheHostKey) {
     // SDL names each key position by its unshifted US character: the PC's BIOS must type that
     // same character for the code the window sends.
@@ -101,14 +117,17 @@ TEST(TransportKeys, TakeCtrlOrThePauseKeyAndLeavePlainKeysToThePc) {
     EXPECT_EQ(transport_for(SDL_SCANCODE_PAUSE, KMOD_NONE), Transport::PAUSE);
     EXPECT_EQ(transport_for(SDL_SCANCODE_LEFT, KMOD_RCTRL), Transport::BACK_5S);
     EXPECT_EQ(transport_for(SDL_SCANCODE_PERIOD, KMOD_LCTRL), Transport::FRAME_FORWARD);
-    for (const SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_S}) {
+    EXPECT_EQ(transport_for(SDL_SCANCODE_I, KMOD_RCTRL), Transport::TOGGLE_PANEL);
+    EXPECT_EQ(transport_for(SDL_SCANCODE_L, KMOD_LCTRL), Transport::CYCLE_LOOK);
+    for (const SDL_Scancode key :
+         {SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_S, SDL_SCANCODE_I, SDL_SCANCODE_L}) {
         EXPECT_FALSE(transport_for(key, KMOD_NONE));
         EXPECT_FALSE(transport_for(key, KMOD_LCTRL | KMOD_LALT));
     }
 }
 
 TEST(Timeline, ClicksAlongTheBarGiveTimesAcrossTheRun) {
-    const Rect bar = timeline_rect(960, 720);
+    const Rect bar = timeline_rect({0, 0, 960, 720});
     EXPECT_GT(bar.y, 720 * 9 / 10);  // under the picture's bottom edge
     const Tick length = seconds_to_ticks(120);
     EXPECT_EQ(timeline_time_at(bar, bar.x, length), 0u);
@@ -117,6 +136,35 @@ TEST(Timeline, ClicksAlongTheBarGiveTimesAcrossTheRun) {
     EXPECT_NEAR(ticks_to_seconds(timeline_time_at(bar, bar.x + bar.width / 2, length)), 60, 0.2);
     EXPECT_TRUE(on_timeline(bar, bar.x + 10, bar.y + bar.height / 2));
     EXPECT_FALSE(on_timeline(bar, bar.x + 10, bar.y - 3 * bar.height));
+}
+
+TEST(Timeline, NamesEachProgramAtItsStartAndTheTimeAtTheEnd) {
+    const Rect bar = timeline_rect({0, 0, 960, 720});
+    const Tick length = seconds_to_ticks(120);
+    const auto at = [&](double seconds) { return seconds_to_ticks(seconds); };
+    const TimelineView demo{.now = at(12.34),
+                            .length = length,
+                            .length_known = true,
+                            .programs = {{0, "greetings"}, {at(60), "zoomer"}, {at(90), "finale"}}};
+    const std::vector<TimelineLabel> labels = timeline_labels(bar, demo);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0].text, "greetings");
+    EXPECT_EQ(labels[0].x, bar.x);
+    EXPECT_EQ(labels[1].text, "zoomer");
+    EXPECT_EQ(labels[1].x, bar.x + (bar.width - 1) / 2);
+    EXPECT_EQ(labels[3].text, "12.3 / 120.0 s");
+    EXPECT_EQ(labels[3].x + 14 * 8, bar.x + bar.width);  // flush with the bar's right end
+    for (const TimelineLabel& label : labels) EXPECT_LT(label.y + 16, bar.y);
+
+    // A name that would cover the one before or the time is left out; a length not known yet
+    // is marked.
+    TimelineView crowded = demo;
+    crowded.length_known = false;
+    crowded.programs = {{0, "greetings"}, {at(2), "zoomer"}, {at(110), "finale"}};
+    const std::vector<TimelineLabel> left = timeline_labels(bar, crowded);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].text, "greetings");
+    EXPECT_EQ(left[1].text, "12.3 / 120.0 s+");
 }
 
 }  // namespace

@@ -136,6 +136,51 @@ TEST_F(WindowTransport, EachMoveShowsTheFrameThatShotWritesAtItsTime) {
     }
 }
 
+TEST_F(WindowTransport, ARunThatEndsWhilePausedHoldsItsLastFrameToGoBackFrom) {
+    // Paused, y typed and frames stepped until the program takes the key and ends: the window
+    // stays on the last frame, saves it, goes a frame back by a replay, saves that, and plays on
+    // to the end, where it closes.
+    std::vector<UserKey> keys{ctrl(SDL_SCANCODE_SPACE), key(SDL_SCANCODE_Y)};
+    keys.insert(keys.end(), 8, ctrl(SDL_SCANCODE_PERIOD));
+    keys.insert(keys.end(), {ctrl(SDL_SCANCODE_S), ctrl(SDL_SCANCODE_COMMA), ctrl(SDL_SCANCODE_S),
+                             key(SDL_SCANCODE_PAUSE)});
+    testing::set_user_actions({{0.2, keys}});
+    const HostRun run =
+        run_host(testing::ACTS_IN_WINDOW, {"--scale", "1", "--max-seconds", "5", "--report",
+                                           dir_ / "r.json", "--save-keys", dir_ / "keys.txt"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(report_field(read_text(dir_ / "r.json"), "exit"), "\"terminated\"");
+    const std::vector<std::string> saved = saved_frames();
+    ASSERT_EQ(saved.size(), 2u);
+    std::string typed = read_text(dir_ / "keys.txt");
+    typed.pop_back();
+    for (const std::string& frame : saved) {
+        EXPECT_EQ(read_bytes(frame), headless_shot(frame, typed)) << frame;
+    }
+}
+
+TEST_F(WindowTransport, ThePanelAndTheLookChangeNothingOfTheRun) {
+    testing::set_user_actions({{0.1, {ctrl(SDL_SCANCODE_I)}},
+                               {0.2, {ctrl(SDL_SCANCODE_L)}},
+                               {0.3, {ctrl(SDL_SCANCODE_I), ctrl(SDL_SCANCODE_L)}}});
+    const HostRun shown =
+        run_host(testing::ACTS_IN_WINDOW, {"--scale", "1", "--max-seconds", "0.5", "--frames",
+                                           dir_ / "shown", "--wav", dir_ / "shown.wav"});
+    EXPECT_EQ(shown.status, 3) << shown.errors;
+    // Opened with both, too.
+    const HostRun opened =
+        run_host(testing::UNTIL_KEY, {"--scale", "1", "--max-seconds", "0.5", "--inspect", "--look",
+                                      "crt", "--wav", dir_ / "opened.wav"});
+    EXPECT_EQ(opened.status, 3) << opened.errors;
+    const HostRun headless =
+        run_host(testing::UNTIL_KEY, {"--headless", "--max-seconds", "0.5", "--frames",
+                                      dir_ / "headless", "--wav", dir_ / "headless.wav"});
+    ASSERT_EQ(headless.status, 3) << headless.errors;
+    EXPECT_EQ(files_in(dir_ / "shown"), files_in(dir_ / "headless"));
+    EXPECT_EQ(read_bytes(dir_ / "shown.wav"), read_bytes(dir_ / "headless.wav"));
+    EXPECT_EQ(read_bytes(dir_ / "opened.wav"), read_bytes(dir_ / "headless.wav"));
+}
+
 TEST_F(WindowTransport, AKeyTypedAfterGoingBackReplacesTheOldFuture) {
     // The script's x would end the run at 0.3 s; going back to the start and typing y at 0.1 s
     // makes a new course, which the saved keys then tell.

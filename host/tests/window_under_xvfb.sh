@@ -66,8 +66,9 @@ start_in_window() {
 }
 
 # Waits up to 60 s for the window to show REFERENCE (a headless shot) in its largest 4:3
-# rectangle, and fails with the last screenshot kept in OUT_DIR if it never does. With ROWS,
-# only the picture's top ROWS rows count (a paused window draws its timeline over the bottom).
+# rectangle (or in the window's part WxH+X+Y that `area` names), and fails with the last
+# screenshot kept in OUT_DIR if it never does. With ROWS, only the picture's top ROWS rows
+# count (a paused window draws its timeline over the bottom).
 expect_picture() {
     local label=$1 reference=$2 rows=${3:-}
     local size geometry width height picture_height picture_width differ=unknown
@@ -83,10 +84,11 @@ expect_picture() {
             read -r width height <<< "$geometry"
             picture_height=$((height < width * 3 / 4 ? height : width * 3 / 4))
             picture_width=$((width < picture_height * 4 / 3 ? width : picture_height * 4 / 3))
+            local crop="${picture_width}x${picture_height}+$(((width - picture_width) / 2))"
+            crop+="+$(((height - picture_height) / 2))"
             # -sample takes the pixel at the centre of each block.
-            convert "$out/$label-window.png" -crop "${picture_width}x${picture_height}+$(((width - \
-                picture_width) / 2))+$(((height - picture_height) / 2))" +repage \
-                -sample "$size!" "$out/$label-sampled.png"
+            convert "$out/$label-window.png" -crop "${area:-$crop}" +repage -sample "$size!" \
+                "$out/$label-sampled.png"
             if [ -n "$rows" ]; then
                 convert "$out/$label-sampled.png" -crop "x$rows+0+0" +repage "$out/$label-sampled.png"
                 convert "$reference" -crop "x$rows+0+0" +repage "$out/$label-reference.png"
@@ -149,6 +151,25 @@ expect_end() {
         fail "$name: the report does not say exit $exit_kind: $(cat "$out/$name.json")"
 }
 
+# Types Ctrl+S into the zoomer window and waits for the frame it saves: sets saved (the file's
+# name in OUT_DIR) and seconds (the frame's time, from the name).
+save_frame() {
+    local label=$1 name
+    rm -f "$out"/zoomer-[0-9]*.png
+    xdotool key ctrl+s
+    saved=
+    for _ in $(seq 50); do
+        for name in "$out"/zoomer-[0-9]*.png; do
+            if [ -e "$name" ]; then saved=${name##*/}; fi
+        done
+        [ -n "$saved" ] && break
+        sleep 0.1
+    done
+    [ -n "$saved" ] || fail "$label: Ctrl+S saved no frame"
+    seconds=${saved#zoomer-}
+    seconds=${seconds%.png}
+}
+
 headless_shot() {
     local name=$1 keys=$2 shot=$3
     shift 3
@@ -174,15 +195,7 @@ expect_picture zoomer-before-seeking "$out/zoomer-headless.png"
 type_keys ctrl+space ctrl+Home
 for _ in $(seq 40); do xdotool key ctrl+period && sleep 0.05; done
 sleep 0.5
-xdotool key ctrl+s
-for _ in $(seq 50); do
-    saved=$(cd "$out" && ls | grep -E '^zoomer-[0-9]+\.[0-9]+\.png$' | head -n 1) || true
-    [ -n "$saved" ] && break
-    sleep 0.1
-done
-[ -n "$saved" ] || fail "zoomer: Ctrl+S saved no frame"
-seconds=${saved#zoomer-}
-seconds=${seconds%.png}
+save_frame zoomer
 headless_shot zoomer-seek 8:x "$seconds" "$zoomer"
 expect_picture zoomer-seek "$out/zoomer-seek-headless.png" 170
 differ=$(compare -metric AE "$out/$saved" "$out/zoomer-seek-headless.png" null: 2>&1) || true
@@ -190,6 +203,64 @@ differ=$(compare -metric AE "$out/$saved" "$out/zoomer-seek-headless.png" null: 
 type_keys ctrl+space
 sleep 0.5
 kill -0 "$running_pid" 2> /dev/null || fail "zoomer: ended on a key of the window's own"
+type_keys x
+expect_end zoomer terminated x
+
+# The inspector's panel: --inspect opens the window grown to hold it beside the picture, which
+# keeps its size (at --scale 2 the panel's 1040x960 picture shows one pixel a pixel). Paused,
+# the panel is the one --inspect --shot paints for the saved frame's time (the picture's corner
+# aside, where the paused window draws its timeline). Ctrl+I gives the room back.
+start_in_window zoomer "$zoomer" --scale 2 --inspect
+expect_geometry inspect 1040x960
+area=640x480+0+0 expect_picture inspect-settled "$out/zoomer-headless.png"
+# The pause takes hold at the next retrace, after that frame is shown: Ctrl+S then saves it.
+type_keys ctrl+space
+sleep 1
+save_frame inspect
+"$zoomer" --headless --keys 8:x --inspect --shot "$seconds:$out/inspect-headless.png" > /dev/null ||
+    fail "inspect: the headless run for the reference failed"
+without_picture() {
+    convert "$1" -fill black -draw 'rectangle 0,0 639,479' "$2"
+}
+without_picture "$out/inspect-headless.png" "$out/inspect-reference.png"
+differ=unknown
+for _ in $(seq 50); do
+    import -window root -crop "$(window_area)" +repage "$out/inspect-window.png" 2> /dev/null || true
+    if [ -s "$out/inspect-window.png" ]; then
+        without_picture "$out/inspect-window.png" "$out/inspect-panel.png"
+        differ=$(compare -metric AE "$out/inspect-panel.png" "$out/inspect-reference.png" null: 2>&1) ||
+            true
+        [ "$differ" = 0 ] && break
+    fi
+    sleep 0.3
+done
+[ "$differ" = 0 ] || fail "inspect: the panel differs from --inspect --shot $seconds in $differ" \
+    "pixels ($out/inspect-panel.png)"
+type_keys ctrl+i
+expect_geometry inspect-closed 640x480
+
+# The CRT look: Ctrl+L draws the picture through the glass, each of zoomer's 400 scan lines a
+# bright band with a dark gap (a row darker than both its neighbours) between it and the next,
+# where the sharp picture's rows repeat its 200 lines; a second Ctrl+L, sharp again.
+type_keys ctrl+space
+xdotool windowsize --sync "$window_id" 960 720
+expect_geometry crt-sized 960x720
+expect_picture crt-before "$out/zoomer-headless.png"
+type_keys ctrl+l
+gaps=0
+for _ in $(seq 50); do
+    import -window root -crop "$(window_area)" +repage "$out/crt-window.png" 2> /dev/null || true
+    if [ -s "$out/crt-window.png" ]; then
+        gaps=$(convert "$out/crt-window.png" -colorspace gray -scale 1x720! -depth 16 txt:- |
+            tail -n +2 | awk -F'[(),]' '{ v[NR] = $3 }
+                END { for (i = 2; i < NR; i++) if (v[i] < v[i - 1] && v[i] < v[i + 1]) n++; print n + 0 }')
+        [ "$gaps" -ge 300 ] && break
+    fi
+    sleep 0.3
+done
+[ "$gaps" -ge 300 ] || fail "crt: $gaps dark gaps between scan lines, not 300 or more ($out/crt-window.png)"
+type_keys ctrl+l
+expect_picture crt-off "$out/zoomer-headless.png"
 type_keys x
 expect_end zoomer terminated x
 
@@ -255,4 +326,4 @@ expect_picture finale-before-ctrl-c "$out/finale-headless.png"
 type_keys ctrl+c
 expect_end finale ctrl_c
 echo "zoomer, greetings and finale showed their pictures in the window and ended cleanly;" \
-    "a seek by the keys showed the frame --shot writes"
+    "a seek by the keys showed the frame --shot writes; the panel and the CRT look showed"

@@ -1,7 +1,11 @@
 #include "host/window/display_window.h"
 
+#include <algorithm>
+
+#include "host/inspect/panel_painter.h"
 #include "host/output/frame_scaler.h"
 #include "host/window/picture_rect.h"
+#include "host/window/renderer_choice.h"
 #include "host/window/window_manager.h"
 
 namespace retrace {
@@ -29,6 +33,22 @@ int scale_that_fits(int scale) {
     return scale;
 }
 
+// Textures hold 32-bit pixels, the renderers' own (OpenGL's and the X server's framebuffer's):
+// SDL then copies and stretches them without a conversion of its own for every pixel.
+void fill_texture(SDL_Texture* texture, const uint8_t* rgb, int width, int height) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        const uint8_t* source = rgb + static_cast<size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x, source += 3) {
+            row[x] = (uint32_t{source[0]} << 16) | (uint32_t{source[1]} << 8) | source[2];
+        }
+    }
+    SDL_UnlockTexture(texture);
+}
+
 }  // namespace
 
 DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscreen) : title_(title) {
@@ -47,6 +67,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayUnavailable("cannot open a window (no display found); run with --headless");
     }
+    prefer_software_rendering_without_gpu();
     scale = scale_that_fits(scale);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                BASE_WIDTH * scale, BASE_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
@@ -66,6 +87,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
 
 DisplayWindow::~DisplayWindow() {
     if (texture_) SDL_DestroyTexture(texture_);
+    if (panel_texture_) SDL_DestroyTexture(panel_texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -103,51 +125,147 @@ void DisplayWindow::set_fullscreen(bool on) {
     }
 }
 
-void DisplayWindow::present(const Frame& frame, const TimelineView* timeline) {
-    if (frame.width <= 0 || frame.height <= 0) return;
-    const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
-    const bool same_timeline = timeline ? shown_timeline_ == *timeline : !shown_timeline_;
-    if (!stale_ && same_size && same_timeline && frame.rgb == shown_.rgb) return;
+Rect DisplayWindow::picture_area(int width, int height) const {
+    if (!room_for_panel_) return picture_rect(width, height);
+    using L = PanelLayout;
+    return panel_placement(width, height, L::WIDTH, L::HEIGHT, L::PICTURE_WIDTH, L::PICTURE_HEIGHT)
+        .picture;
+}
 
-    int output_width = 0, output_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const Rect target = picture_rect(output_width, output_height);
-    if (target.width <= 0 || target.height <= 0) return;
+void DisplayWindow::make_room_for_panel(bool panel) {
+    if (panel == room_for_panel_) return;
+    using L = PanelLayout;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const Rect picture = picture_area(width, height);
+    room_for_panel_ = panel;
+    stale_ = true;
+    if (fullscreen_) return;
+    if (!panel) {
+        SDL_SetWindowSize(window_, picture.width, picture.height);
+        return;
+    }
+    width = picture.width * L::WIDTH / L::PICTURE_WIDTH;
+    height = picture.height * L::HEIGHT / L::PICTURE_HEIGHT;
+    // As large as the display's usable area allows, in the panel's shape.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) != 0) {
+        SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    if (width > usable.w || height > usable.h) {
+        const Rect fits = panel_placement(usable.w, usable.h, L::WIDTH, L::HEIGHT, 1, 1).panel;
+        width = fits.width;
+        height = fits.height;
+    }
+    // Grown from its top-left corner, the window is moved back onto the display where it would
+    // reach past its edge.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    x = std::max(usable.x, std::min(x, usable.x + usable.w - width));
+    y = std::max(usable.y, std::min(y, usable.y + usable.h - height));
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, x, y);
+}
+
+void DisplayWindow::set_look(Look look) {
+    if (look == look_) return;
+    look_ = look;
+    stale_ = true;
+}
+
+bool DisplayWindow::upload(const Frame& frame, const Rect& target) {
     // Where the window has fewer pixels than the frame, the frame is averaged down to the
-    // window's size here and shown one texel a pixel; otherwise the renderer stretches it.
+    // window's size here and shown one texel a pixel, as is the glass, drawn at the window's
+    // size; otherwise the renderer stretches the frame.
     const bool shrunk = target.width < frame.width || target.height < frame.height;
-    const int texture_width = shrunk ? target.width : frame.width;
-    const int texture_height = shrunk ? target.height : frame.height;
+    const bool own_size = shrunk || look_ == Look::CRT;
+    const int texture_width = own_size ? target.width : frame.width;
+    const int texture_height = own_size ? target.height : frame.height;
     if (!texture_ || texture_width != texture_width_ || texture_height != texture_height_) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                      texture_width, texture_height);
-        if (!texture_) return;
+        if (!texture_) return false;
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         texture_width_ = texture_width;
         texture_height_ = texture_height;
     }
-    if (shrunk) {
-        scale_frame(frame, texture_width, texture_height, shrunk_);
-        SDL_UpdateTexture(texture_, nullptr, shrunk_.data(), texture_width * 3);
-    } else {
-        SDL_UpdateTexture(texture_, nullptr, frame.rgb.data(), frame.width * 3);
+    if (look_ == Look::CRT) {
+        crt_.render(frame, texture_width, texture_height, drawn_);
+    } else if (shrunk) {
+        scale_frame(frame, texture_width, texture_height, drawn_);
     }
-    const SDL_Rect destination{target.x, target.y, target.width, target.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
-    if (timeline) draw_timeline(renderer_, timeline_rect(output_width, output_height), *timeline);
+    fill_texture(texture_, own_size ? drawn_.data() : frame.rgb.data(), texture_width,
+                 texture_height);
+    return true;
+}
+
+bool DisplayWindow::upload_panel(const Frame& panel) {
+    int width = 0, height = 0;
+    if (panel_texture_) SDL_QueryTexture(panel_texture_, nullptr, nullptr, &width, &height);
+    if (!panel_texture_ || width != panel.width || height != panel.height) {
+        if (panel_texture_) SDL_DestroyTexture(panel_texture_);
+        panel_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_STREAMING, panel.width, panel.height);
+        if (!panel_texture_) return false;
+    }
+    fill_texture(panel_texture_, panel.rgb.data(), panel.width, panel.height);
+    return true;
+}
+
+void DisplayWindow::present(const Frame& frame, const TimelineView* timeline, const Frame* panel,
+                            uint64_t panel_version) {
+    if (frame.width <= 0 || frame.height <= 0) return;
+    const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
+    const bool same_timeline = timeline ? shown_timeline_ == *timeline : !shown_timeline_;
+    const std::optional<uint64_t> panel_shown = panel ? std::optional(panel_version) : std::nullopt;
+    if (!stale_ && same_size && same_timeline && panel_shown == shown_panel_ &&
+        frame.rgb == shown_.rgb) {
+        return;
+    }
+
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    const Rect target = picture_area(output_width, output_height);
+    if (target.width <= 0 || target.height <= 0) return;
+    using L = PanelLayout;
+    const Rect place = panel_placement(output_width, output_height, L::WIDTH, L::HEIGHT,
+                                       L::PICTURE_WIDTH, L::PICTURE_HEIGHT)
+                           .panel;
+    const bool with_panel = panel && room_for_panel_ && upload_panel(*panel);
+    // The panel's picture holds the frame drawn sharp already: shown at its own size, it is
+    // drawn once (presenting costs by the window pixel on a software rasteriser).
+    const bool frame_in_panel = with_panel && look_ == Look::SHARP && place.width == panel->width &&
+                                place.height == panel->height;
+    if (!frame_in_panel && !upload(frame, target)) return;
+    if (!with_panel || place.width < output_width || place.height < output_height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (with_panel) {
+        // Text stays sharp at whole sizes; shown smaller, the panel is averaged.
+        SDL_SetTextureScaleMode(panel_texture_, place.width < panel->width ? SDL_ScaleModeLinear
+                                                                           : SDL_ScaleModeNearest);
+        const SDL_Rect destination{place.x, place.y, place.width, place.height};
+        SDL_RenderCopy(renderer_, panel_texture_, nullptr, &destination);
+    }
+    if (!frame_in_panel) {
+        const SDL_Rect destination{target.x, target.y, target.width, target.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    }
+    if (timeline) draw_timeline(renderer_, timeline_rect(target), *timeline);
     SDL_RenderPresent(renderer_);
     shown_timeline_ = timeline ? std::optional(*timeline) : std::nullopt;
     shown_ = frame;
+    shown_panel_ = panel_shown;
     stale_ = false;
 }
 
 Rect DisplayWindow::timeline_area() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    return timeline_rect(width, height);
+    return timeline_rect(picture_area(width, height));
 }
 
 void DisplayWindow::show_title() {
@@ -163,9 +281,10 @@ void DisplayWindow::set_title(const std::string& title) {
 }
 
 void DisplayWindow::handle(const SDL_Event& event) {
-    if (event.type == SDL_RENDER_DEVICE_RESET && texture_) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
+    if (event.type == SDL_RENDER_DEVICE_RESET) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (panel_texture_) SDL_DestroyTexture(panel_texture_);
+        texture_ = panel_texture_ = nullptr;
     }
     if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
         event.type == SDL_RENDER_DEVICE_RESET) {

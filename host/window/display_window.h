@@ -5,6 +5,10 @@
 // that no column of a character is dropped. A frame equal to
 // the one on screen is neither uploaded nor presented: most of a window run's cost is in
 // presenting, and many frames repeat. Usable by anything that has Frames to show.
+//
+// The frame may be drawn through a CRT's glass instead (host/look, on the CPU, at the window's
+// own size), and the inspector's panel picture may fill the window, the frame drawn over its
+// picture's corner: the window grows to hold the panel and the frame keeps its size.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "host/look/crt_look.h"
+#include "host/look/look.h"
 #include "host/window/timeline_bar.h"
 #include "platform/vga/vga.h"
 
@@ -34,9 +40,11 @@ class DisplayWindow {
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
-    // Shows the frame, with the timeline over its bottom edge when given, unless both are the
-    // ones on screen and the window has not changed since.
-    void present(const Frame& frame, const TimelineView* timeline = nullptr);
+    // Shows the frame, with the timeline over its bottom edge when given and in the corner of
+    // the panel's picture (PanelLayout's) when there is one, unless all are the ones on screen
+    // and the window has not changed since. A panel is the one on screen when its version is.
+    void present(const Frame& frame, const TimelineView* timeline = nullptr,
+                 const Frame* panel = nullptr, uint64_t panel_version = 0);
     // The frame on screen.
     const Frame& shown() const { return shown_; }
     // Where the timeline lies, in the coordinates of mouse events.
@@ -49,19 +57,35 @@ class DisplayWindow {
     void toggle_fullscreen();
     // The title gains the count of late frames once there is one.
     void show_late_frames(uint64_t count);
+    // Makes room for the inspector's panel beside and below the picture, the picture keeping
+    // its size (as far as the display allows), or gives the room back. Full screen, the
+    // picture shrinks to make room instead.
+    void make_room_for_panel(bool panel);
+    void set_look(Look look);
+    Look look() const { return look_; }
 
   private:
     void set_fullscreen(bool on);
+    // Where the frame goes in a window (or renderer output) of that size.
+    Rect picture_area(int width, int height) const;
+    // Uploads the frame as the texture for `target`, through the look.
+    bool upload(const Frame& frame, const Rect& target);
+    bool upload_panel(const Frame& panel);
     // The title and, once there is one, the count of late frames.
     void show_title();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;  // the frame, one texel a pixel, or averaged down
+    SDL_Texture* texture_ = nullptr;  // the frame, one texel a pixel, or as drawn at its size
     int texture_width_ = 0;
     int texture_height_ = 0;
-    std::vector<uint8_t> shrunk_;  // the frame averaged down to a window smaller than it
-    Frame shown_;                  // the frame on screen
+    std::vector<uint8_t> drawn_;  // the frame averaged down, or through the glass, at its size
+    Frame shown_;                 // the frame on screen
+    SDL_Texture* panel_texture_ = nullptr;
+    std::optional<uint64_t> shown_panel_;  // the version of the panel on screen
+    bool room_for_panel_ = false;
+    Look look_ = Look::SHARP;
+    CrtLook crt_;
     std::string title_;
     uint64_t late_frames_shown_ = 0;
     std::optional<TimelineView> shown_timeline_;

@@ -10,13 +10,16 @@ const char* const TRANSPORT_HELP =
     "  Ctrl+Down / Ctrl+Up    30 seconds back / forward\n"
     "  Ctrl+Home              back to the start\n"
     "  Ctrl+S                 save the frame on screen as PROGRAM-SECONDS.png here\n"
+    "  Ctrl+I                 the inspector's panel beside the picture, or not\n"
+    "  Ctrl+L                 sharp pixels or a CRT's glass\n"
     "  Alt+Enter              full screen on or off\n"
     "  the timeline under the picture shows while paused or when the mouse moves;\n"
-    "  click or drag on it to seek\n";
+    "  click or drag on it to seek; a run that ends while paused, or as a seek\n"
+    "  reaches its end, stays on its last frame until resumed or closed\n";
 
 const char* const TRANSPORT_HINT =
     "Ctrl+Space pause, Ctrl+,/. frame, Ctrl+Left/Right 5 s, Ctrl+Down/Up 30 s, Ctrl+Home start, "
-    "Ctrl+S save frame";
+    "Ctrl+S save frame, Ctrl+I inspector, Ctrl+L look";
 
 std::optional<Transport> transport_for(SDL_Scancode key, Uint16 modifiers) {
     if (key == SDL_SCANCODE_PAUSE) return Transport::PAUSE;
@@ -40,6 +43,10 @@ std::optional<Transport> transport_for(SDL_Scancode key, Uint16 modifiers) {
             return Transport::TO_START;
         case SDL_SCANCODE_S:
             return Transport::SAVE_FRAME;
+        case SDL_SCANCODE_I:
+            return Transport::TOGGLE_PANEL;
+        case SDL_SCANCODE_L:
+            return Transport::CYCLE_LOOK;
         default:
             return std::nullopt;
     }

@@ -1,5 +1,6 @@
 // The keys of the window that move about in a run instead of reaching the PC: pause, step,
-// seek, back to the start, and saving the frame. Plain keys belong to the program (zoomer ends
+// seek, back to the start, saving the frame, and how the run is shown (the inspector's panel,
+// the look). Plain keys belong to the program (zoomer ends
 // on any key), so each comes with Ctrl, or is the Pause key, which no program here reads.
 #pragma once
 
@@ -19,6 +20,8 @@ enum class Transport {
     FORWARD_30S,
     TO_START,
     SAVE_FRAME,
+    TOGGLE_PANEL,
+    CYCLE_LOOK,  // sharp, crt, sharp...
 };
 
 std::optional<Transport> transport_for(SDL_Scancode key, Uint16 modifiers);

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "host/inspect/panel_painter.h"
 #include "host/output/png_writer.h"
 #include "host/run/program_run.h"
 #include "host/window/typed_key.h"
@@ -52,11 +53,15 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, Recorder& recorder,
         running_ahead_ = true;
         run_ahead_to_ = setup.from;
     }
+    window_->set_look(setup.look);
+    if (setup.inspect) show_panel(true);
     update_title();
 }
 
 void WindowFrontEnd::start_over(Machine& machine, Tick target) {
     machine_ = &machine;
+    if (inspector_) inspector_.emplace(machine);
+    at_end_ = false;
     next_code_ = 0;
     typed_until_ = 0;
     type_keys_until(machine.now() + KEY_LOOKAHEAD);
@@ -84,6 +89,7 @@ void WindowFrontEnd::take_live_key(KeyStroke key) {
 
 void WindowFrontEnd::on_sound_byte(Tick when, uint8_t value) {
     const DacSource source = dac_source_of(*machine_);
+    if (inspector_) inspector_->sound_byte(when, value);
     if (audio_ && !running_ahead_ && !paused_) audio_->dac_byte(when, value, source);
     if (when >= recorded_sound_to_) {
         recorder_.record_sound(when, value, source);
@@ -120,6 +126,7 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
     }
     retrace_ = when;
     machine_->vga().scan_out(frame_);
+    if (inspector_) paint_panel(when, frame_);
     show(frame_);
     record_frame(when);
     if (audio_ && !paused_) audio_->update(when);
@@ -129,7 +136,8 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
 
 void WindowFrontEnd::show(const Frame& frame) {
     const std::optional<TimelineView> view = timeline();
-    window_->present(frame, view ? &*view : nullptr);
+    window_->present(frame, view ? &*view : nullptr, inspector_ ? &panel_ : nullptr,
+                     panel_version_);
     update_title();
     window_->show_late_frames(machine_->cpu_load().late_frames());
 }
@@ -234,6 +242,12 @@ void WindowFrontEnd::apply(Transport transport) {
         case Transport::SAVE_FRAME:
             save_frame();
             break;
+        case Transport::TOGGLE_PANEL:
+            show_panel(!inspector_);
+            break;
+        case Transport::CYCLE_LOOK:
+            window_->set_look(window_->look() == Look::SHARP ? Look::CRT : Look::SHARP);
+            break;
     }
 }
 
@@ -277,9 +291,12 @@ const RunCourse& WindowFrontEnd::course() {
 std::optional<TimelineView> WindowFrontEnd::timeline() {
     if (!paused_ && !dragging_ && SDL_GetTicks() >= timeline_until_) return std::nullopt;
     const RunCourse& known = course();
-    TimelineView view{.now = retrace_, .length = std::max(known.end, retrace_), .marks = {}};
-    if (known.program_starts.size() > 1) {
-        view.marks.assign(known.program_starts.begin() + 1, known.program_starts.end());
+    TimelineView view{.now = retrace_,
+                      .length = std::max(known.end, retrace_),
+                      .length_known = known.ended,
+                      .programs = {}};
+    for (size_t i = 0; i < known.program_starts.size() && i < command_.programs.size(); ++i) {
+        view.programs.push_back({known.program_starts[i], command_.programs[i].name});
     }
     return view;
 }
@@ -298,7 +315,7 @@ void WindowFrontEnd::update_title() {
                       course().ended ? "" : "+");
         title += times.data();
     }
-    if (paused_) title += "  PAUSED";
+    if (paused_) title += at_end_ ? "  PAUSED AT THE END" : "  PAUSED";
     if (paused_ || SDL_GetTicks() < hint_until_) title += std::string("  (") + TRANSPORT_HINT + ")";
     window_->set_title(title);
 }
@@ -316,6 +333,45 @@ void WindowFrontEnd::save_frame() {
         std::fflush(stdout);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", command_.name, error.what());
+    }
+}
+
+void WindowFrontEnd::show_panel(bool shown) {
+    window_->make_room_for_panel(shown);
+    if (!shown) {
+        inspector_.reset();
+        return;
+    }
+    inspector_.emplace(*machine_);
+    // Paused, the machine stands at the retrace of the frame on display; playing, the next
+    // frame brings its panel.
+    if (paused_ && !step_ && !running_ahead_) paint_panel(retrace_, window_->shown());
+}
+
+void WindowFrontEnd::paint_panel(Tick retrace, const Frame& frame) {
+    paint_inspected_frame(inspector_->capture(retrace), frame, panel_);
+    ++panel_version_;
+}
+
+void WindowFrontEnd::hold_at_end() {
+    if (!paused_ && !running_ahead_) return;
+    if (running_ahead_) {
+        // The frames run through were not drawn: the last is shown by going back to it.
+        set_paused(true);
+        if (!seen_.empty() && seen_.back() != retrace_) throw ReplayRequested{seen_.back()};
+        running_ahead_ = false;
+    }
+    at_end_ = true;
+    while (paused_) {
+        SDL_Delay(PAUSED_POLL_MS);
+        try {
+            handle_events();
+        } catch (const RunStopped&) {
+            return;  // closed: the run has ended already, as its programs ended it
+        }
+        // Nothing lies ahead of the end.
+        step_ = running_ahead_ = false;
+        show(window_->shown());
     }
 }
 

@@ -8,6 +8,13 @@
 // ahead, headless, to the frame sought. A key typed after going back replaces what the log
 // held after it: the run takes a new course from there.
 //
+// The inspector's panel (Ctrl+I, or --inspect) shows beside the picture, taken at the retrace
+// of the frame on display; the picture is drawn sharp or through a CRT's glass (Ctrl+L, or
+// --look). Both only look: the machine runs the same with them.
+//
+// A run that ends as it plays closes the window. One that ends while paused, or while the
+// viewer seeks to its end, holds its last frame, paused, so that the viewer can go back.
+//
 // Closing the window, or Ctrl-C on the terminal, stops the run (RunStopped CLOSED).
 #pragma once
 
@@ -16,6 +23,8 @@
 #include <span>
 #include <vector>
 
+#include "host/inspect/inspector.h"
+#include "host/look/look.h"
 #include "host/output/recorder.h"
 #include "host/run/ctrl_c.h"
 #include "host/run/front_end.h"
@@ -35,6 +44,8 @@ struct WindowRunSetup {
     OutputFilter filter = OutputFilter::CARD;
     Tick from = 0;  // the window shows the run from here on
     Tick deadline = NEVER;
+    bool inspect = false;  // the panel shows from the start
+    Look look = Look::SHARP;
 };
 
 class WindowFrontEnd : public FrontEnd {
@@ -52,6 +63,10 @@ class WindowFrontEnd : public FrontEnd {
     // retrace `target`, then shows on from there.
     void start_over(Machine& machine, Tick target);
     const KeyLog& key_log() const { return log_; }
+    // The programs have ended: unless the end came while paused or seeking, returns at once,
+    // and the window closes. Otherwise shows the last frame, paused, until the viewer closes
+    // the window or resumes (returns), or goes back (ReplayRequested).
+    void hold_at_end();
 
   private:
     void type_keys_until(Tick when);
@@ -72,6 +87,8 @@ class WindowFrontEnd : public FrontEnd {
     std::optional<TimelineView> timeline();
     void update_title();
     void save_frame();
+    void show_panel(bool shown);
+    void paint_panel(Tick retrace, const Frame& frame);
 
     Machine* machine_;
     Recorder& recorder_;
@@ -104,7 +121,11 @@ class WindowFrontEnd : public FrontEnd {
     Tick recorded_frames_to_ = 0;
     Tick recorded_sound_to_ = 0;
     bool swallow_enter_release_ = false;
+    bool at_end_ = false;  // held at the end of the run
     Frame frame_;
+    std::optional<Inspector> inspector_;  // while the panel shows
+    Frame panel_;                         // the frame on display with its panel
+    uint64_t panel_version_ = 0;          // counts the panels painted
 };
 
 }  // namespace retrace
