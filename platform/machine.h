@@ -71,7 +71,15 @@ class Machine {
     // Time. Every operation below moves the clock by its cost; interrupts that fall due on
     // the way are dispatched at their exact virtual time while the interrupt flag is set.
     Tick now() const { return scheduler_.now(); }
-    void advance(Tick ticks) { advance_to(now() + ticks); }
+    void advance(Tick ticks) {
+        // Most steps end before the next event: the clock only moves on.
+        const Tick when = scheduler_.now_ + ticks;
+        if (when < scheduler_.next_due_) {
+            scheduler_.now_ = when;
+            return;
+        }
+        run_events_until(when);
+    }
     void advance_to(Tick when) {
         if (when < scheduler_.next_due_) {
             if (when > scheduler_.now_) scheduler_.now_ = when;
