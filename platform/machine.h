@@ -89,6 +89,9 @@ class Machine {
     }
     // Jumps to the next timed event (a blocking wait that nothing can end sooner).
     void idle();
+    // Idles from event to event until an interrupt handler has made `count` non-zero: a HLT
+    // loop, such as the BIOS's wait for a key, with the events run in one place.
+    void idle_until_nonzero(const size_t& count);
     // Fast-forwards a loop that polls `port` until a condition that holds from tick `ready`
     // on: skips the whole reads (one port access each) that begin before `ready` and during
     // which no timed event falls due. The loop's next real read then comes at the tick, and
