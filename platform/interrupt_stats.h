@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+
 namespace retrace {
 
 struct InterruptStats {
