@@ -88,7 +88,7 @@ uint16_t Bios::read_key() {
     machine_.sti();
     {
         const ForegroundWait wait(machine_, ForegroundWait::For::KEY);
-        while (key_count_ == 0) machine_.idle();
+        machine_.idle_until_nonzero(key_count_);
     }
     if (!caller_flag) machine_.cli();
     const uint16_t key = key_buffer_[key_head_];

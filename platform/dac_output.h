@@ -24,11 +24,15 @@ class DacOutput {
     DacOutput(const Scheduler& scheduler, const Pit& pit) : scheduler_(scheduler), pit_(pit) {}
 
     void play(SoundDevice device, uint8_t value) {
-        if (bytes_ == share_start_) share_device_ = device;
-        if (bytes_++ == 0) {
-            device_used_ = device;
-            timer_divisor_ = pit_.divisor();
+        // The machine's first byte is also the first of the program's share.
+        if (bytes_ == share_start_) [[unlikely]] {
+            share_device_ = device;
+            if (bytes_ == 0) {
+                device_used_ = device;
+                timer_divisor_ = pit_.divisor();
+            }
         }
+        ++bytes_;
         if (!observer_) return;
         if (block_.empty()) {
             observer_->on_sound_byte(scheduler_.now(), value);

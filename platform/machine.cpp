@@ -68,6 +68,11 @@ void Machine::idle() {
     advance_to(next == NEVER ? now() + 1 : next);
 }
 
+// A music player's timer interrupt runs here once per sample while the foreground waits.
+[[gnu::flatten]] void Machine::idle_until_nonzero(const size_t& count) {
+    while (count == 0) idle();
+}
+
 void Machine::skip_polling_reads(uint16_t port, Tick ready) {
     const Tick now = scheduler_.now_;
     const Tick read = port_byte_cost(port & 0x3FF);

@@ -71,7 +71,15 @@ class Machine {
     // Time. Every operation below moves the clock by its cost; interrupts that fall due on
     // the way are dispatched at their exact virtual time while the interrupt flag is set.
     Tick now() const { return scheduler_.now(); }
-    void advance(Tick ticks) { advance_to(now() + ticks); }
+    void advance(Tick ticks) {
+        // Most steps end before the next event: the clock only moves on.
+        const Tick when = scheduler_.now_ + ticks;
+        if (when < scheduler_.next_due_) {
+            scheduler_.now_ = when;
+            return;
+        }
+        run_events_until(when);
+    }
     void advance_to(Tick when) {
         if (when < scheduler_.next_due_) {
             if (when > scheduler_.now_) scheduler_.now_ = when;
@@ -81,6 +89,9 @@ class Machine {
     }
     // Jumps to the next timed event (a blocking wait that nothing can end sooner).
     void idle();
+    // Idles from event to event until an interrupt handler has made `count` non-zero: a HLT
+    // loop, such as the BIOS's wait for a key, with the events run in one place.
+    void idle_until_nonzero(const size_t& count);
     // Fast-forwards a loop that polls `port` until a condition that holds from tick `ready`
     // on: skips the whole reads (one port access each) that begin before `ready` and during
     // which no timed event falls due. The loop's next real read then comes at the tick, and

@@ -45,6 +45,8 @@ class Pic final : public PortDevice {
     // The line the CPU would take now (highest priority, unmasked, not blocked by a line in
     // service at the same or higher priority), or -1.
     int next_request() const {
+        // After each interrupt the CPU asks again, and mostly nothing is pending.
+        if (request_register_ == 0) return -1;
         uint32_t ready = request_register_ & ~uint32_t{mask_register_};
         // Only lines of higher priority than the highest one in service may interrupt it.
         if (const uint32_t in_service = in_service_register_; in_service != 0) {

@@ -47,7 +47,14 @@ class Recorder {
         if (video_) video_->dac_byte(when, sample, source);
     }
     void record_sound(std::span<const SoundByte> bytes, DacSource source) {
-        for (const SoundByte& byte : bytes) record_sound(byte.when, byte.value, source);
+        if (inspector_ || video_ || !wav_) {
+            for (const SoundByte& byte : bytes) record_sound(byte.when, byte.value, source);
+            return;
+        }
+        // Only the WAV file takes sound: the block's checks made once.
+        for (const SoundByte& byte : bytes) {
+            if (byte.when >= from_) wav_->append(byte.value);
+        }
     }
 
     // Writes the shots still pending (their time came after the last frame) and completes
