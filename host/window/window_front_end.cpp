@@ -2,24 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
 
 #include "host/output/png_writer.h"
 #include "host/run/program_run.h"
+#include "host/run/time_text.h"
 #include "host/window/typed_key.h"
 
 namespace retrace {
 namespace {
 
-// Keys go to the keyboard a little ahead of their time, at their exact time, but not far
-// ahead: the keyboard queues codes in order, so a key typed by hand waits behind every code
-// typed ahead of it. More than a frame, so that every key is typed before its time comes.
-constexpr Tick KEY_LOOKAHEAD = MASTER_HZ / 20;
-// How far past the last key, and past where the viewer is, the run's course is looked up.
-constexpr Tick COURSE_LOOKAHEAD = 60 * MASTER_HZ;
 constexpr Tick SHORT_SEEK = 5 * MASTER_HZ;
 constexpr Tick LONG_SEEK = 30 * MASTER_HZ;
 constexpr Uint32 TIMELINE_AFTER_MOUSE_MS = 2000;
@@ -37,54 +31,23 @@ std::string keys_text(const char* keys) {
 
 WindowFrontEnd::WindowFrontEnd(Machine& machine, Recorder& recorder,
                                std::unique_ptr<DisplayWindow> window, const WindowRunSetup& setup)
-    : machine_(&machine),
+    : position_(machine, setup.keys, setup.surveyor, setup.deadline),
       recorder_(recorder),
       window_(std::move(window)),
       audio_(AudioOutput::open(setup.filter)),
       command_(*setup.command),
-      surveyor_(setup.surveyor),
-      deadline_(setup.deadline),
-      log_(setup.keys),
-      codes_(scan_codes_for(log_.keys())),
       hint_until_(SDL_GetTicks() + HINT_MS) {
-    type_keys_until(machine.now() + KEY_LOOKAHEAD);
-    if (setup.from > 0) {
-        running_ahead_ = true;
-        run_ahead_to_ = setup.from;
-    }
+    if (setup.from > 0) position_.run_ahead_to(setup.from);
     update_title();
 }
 
 void WindowFrontEnd::start_over(Machine& machine, Tick target) {
-    machine_ = &machine;
-    next_code_ = 0;
-    typed_until_ = 0;
-    type_keys_until(machine.now() + KEY_LOOKAHEAD);
-    running_ahead_ = true;
-    run_ahead_to_ = target;
-}
-
-void WindowFrontEnd::type_keys_until(Tick when) {
-    for (; next_code_ < codes_.size() && codes_[next_code_].when <= when; ++next_code_) {
-        machine_->keyboard().type(codes_[next_code_].when, codes_[next_code_].code);
-    }
-    typed_until_ = std::max(typed_until_, when);
-}
-
-void WindowFrontEnd::take_live_key(KeyStroke key) {
-    // Codes up to typed_until_ are in the keyboard already: the key comes after them. Its
-    // codes sort after theirs, so the codes typed so far stay a prefix of the new list.
-    log_.take(std::max(machine_->now(), typed_until_), key);
-    codes_ = scan_codes_for(log_.keys());
-    course_.reset();
-    // Frames to come may differ now (a key can change the video mode).
-    std::erase_if(seen_, [this](Tick retrace) { return retrace > machine_->now(); });
-    type_keys_until(typed_until_);
+    position_.start_over(machine, target);
 }
 
 void WindowFrontEnd::on_sound_byte(Tick when, uint8_t value) {
-    const DacSource source = dac_source_of(*machine_);
-    if (audio_ && !running_ahead_ && !paused_) audio_->dac_byte(when, value, source);
+    const DacSource source = dac_source_of(position_.machine());
+    if (audio_ && !position_.running_ahead() && !paused_) audio_->dac_byte(when, value, source);
     if (when >= recorded_sound_to_) {
         recorder_.record_sound(when, value, source);
         recorded_sound_to_ = when + 1;
@@ -93,33 +56,28 @@ void WindowFrontEnd::on_sound_byte(Tick when, uint8_t value) {
 
 void WindowFrontEnd::record_frame(Tick when) {
     if (when < recorded_frames_to_ || !recorder_.wants_frame()) return;
-    if (running_ahead_) machine_->vga().scan_out(frame_);
-    recorder_.record_frame(when, frame_, machine_->cpu_load().late_frames());
+    if (position_.running_ahead()) position_.machine().vga().scan_out(frame_);
+    recorder_.record_frame(when, frame_, position_.machine().cpu_load().late_frames());
     recorded_frames_to_ = when + 1;
 }
 
 void WindowFrontEnd::on_vertical_retrace(Tick when) {
-    if (!running_ahead_) {
+    const bool was_running_ahead = position_.running_ahead();
+    if (!was_running_ahead) {
         if (!paused_) {
             std::this_thread::sleep_for(pacer_.wait_before(when, WallClockPacer::Clock::now()));
         }
         handle_events();
     }
-    type_keys_until(when + KEY_LOOKAHEAD);
-    if (seen_.empty() || when > seen_.back()) seen_.push_back(when);
-    if (running_ahead_) {
-        // On to the last frame that completes by the time sought.
-        if (when < run_ahead_to_ &&
-            machine_->vga().next_vertical_retrace(when + 1) <= run_ahead_to_) {
-            record_frame(when);
-            return;
-        }
-        running_ahead_ = false;
+    if (!position_.at_retrace(when)) {
+        record_frame(when);
+        return;
+    }
+    if (was_running_ahead) {
         pacer_.restart();
         if (audio_ && !paused_) audio_->restart(when);
     }
-    retrace_ = when;
-    machine_->vga().scan_out(frame_);
+    position_.machine().vga().scan_out(frame_);
     show(frame_);
     record_frame(when);
     if (audio_ && !paused_) audio_->update(when);
@@ -131,11 +89,11 @@ void WindowFrontEnd::show(const Frame& frame) {
     const std::optional<TimelineView> view = timeline();
     window_->present(frame, view ? &*view : nullptr);
     update_title();
-    window_->show_late_frames(machine_->cpu_load().late_frames());
+    window_->show_late_frames(position_.machine().cpu_load().late_frames());
 }
 
 void WindowFrontEnd::wait_while_paused() {
-    while (paused_ && !step_ && !running_ahead_) {
+    while (paused_ && !step_ && !position_.running_ahead()) {
         SDL_Delay(PAUSED_POLL_MS);
         handle_events();
         // The frame stays; the timeline and the title may change.
@@ -158,7 +116,7 @@ void WindowFrontEnd::handle_events() {
     if (seek_to_) {
         const Tick target = *seek_to_;
         seek_to_.reset();
-        seek(target);
+        move_to(position_.frame_for_seek(target));
     }
 }
 
@@ -184,18 +142,18 @@ void WindowFrontEnd::handle_key(const SDL_KeyboardEvent& event) {
     }
     // Ctrl and Alt go to the PC with the key (Ctrl+C is DOS's); the host's own (GUI) do not.
     if (event.repeat || (event.keysym.mod & KMOD_GUI)) return;
-    if (const auto stroke = typed_key(key, event.keysym.mod)) take_live_key(*stroke);
+    if (const auto stroke = typed_key(key, event.keysym.mod)) position_.take_live_key(*stroke);
 }
 
 void WindowFrontEnd::handle_mouse(const SDL_Event& event) {
     const Rect bar = window_->timeline_area();
     if (event.type == SDL_MOUSEMOTION) {
         timeline_until_ = SDL_GetTicks() + TIMELINE_AFTER_MOUSE_MS;
-        if (dragging_) seek_to_ = timeline_time_at(bar, event.motion.x, course().end);
+        if (dragging_) seek_to_ = timeline_time_at(bar, event.motion.x, position_.course().end);
     } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
                on_timeline(bar, event.button.x, event.button.y)) {
         dragging_ = true;
-        seek_to_ = timeline_time_at(bar, event.button.x, course().end);
+        seek_to_ = timeline_time_at(bar, event.button.x, position_.course().end);
     } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
         dragging_ = false;
     }
@@ -203,7 +161,7 @@ void WindowFrontEnd::handle_mouse(const SDL_Event& event) {
 
 void WindowFrontEnd::apply(Transport transport) {
     // Relative seeks add up over the events of one poll.
-    const Tick base = seek_to_.value_or(retrace_);
+    const Tick base = seek_to_.value_or(position_.retrace());
     switch (transport) {
         case Transport::PAUSE:
             set_paused(!paused_);
@@ -214,7 +172,7 @@ void WindowFrontEnd::apply(Transport transport) {
             break;
         case Transport::FRAME_BACK:
             set_paused(true);
-            if (const auto before = frame_before(seen_, retrace_)) go_to_frame(*before);
+            move_to(position_.previous_frame());
             break;
         case Transport::BACK_5S:
             seek_to_ = base - std::min(base, SHORT_SEEK);
@@ -245,39 +203,19 @@ void WindowFrontEnd::set_paused(bool paused) {
         return;
     }
     pacer_.restart();
-    if (audio_) audio_->restart(machine_->now());
+    if (audio_) audio_->restart(position_.machine().now());
 }
 
-void WindowFrontEnd::seek(Tick when) {
-    // Back, the frames are those seen already; forward, no further than the run goes.
-    if (when > retrace_ && course().ended) when = std::min(when, course().end);
-    go_to_frame(when > retrace_ ? when : frame_at(seen_, when));
-}
-
-void WindowFrontEnd::go_to_frame(Tick when) {
-    if (when == retrace_) return;
+void WindowFrontEnd::move_to(std::optional<Tick> frame) {
+    if (!frame) return;
     if (audio_) audio_->fade_out();
-    if (when > retrace_) {
-        running_ahead_ = true;
-        run_ahead_to_ = when;
-        return;
-    }
-    throw ReplayRequested{when};
-}
-
-const RunCourse& WindowFrontEnd::course() {
-    if (!course_) {
-        const Tick last_key = log_.keys().empty() ? 0 : log_.keys().back().when;
-        const Tick horizon = std::max({last_key, retrace_, run_ahead_to_}) + COURSE_LOOKAHEAD;
-        course_ = surveyor_.survey(log_.keys(), std::min(horizon, deadline_));
-    }
-    return *course_;
+    position_.go_to_frame(*frame);
 }
 
 std::optional<TimelineView> WindowFrontEnd::timeline() {
     if (!paused_ && !dragging_ && SDL_GetTicks() >= timeline_until_) return std::nullopt;
-    const RunCourse& known = course();
-    TimelineView view{.now = retrace_, .length = std::max(known.end, retrace_), .marks = {}};
+    const RunCourse& known = position_.course();
+    TimelineView view{.now = position_.retrace(), .length = position_.known_length(), .marks = {}};
     if (known.program_starts.size() > 1) {
         view.marks.assign(known.program_starts.begin() + 1, known.program_starts.end());
     }
@@ -285,17 +223,14 @@ std::optional<TimelineView> WindowFrontEnd::timeline() {
 }
 
 void WindowFrontEnd::update_title() {
-    // The program on screen is the one whose file the drive holds.
-    const ProgramInfo* on_screen = &command_.programs.front();
-    for (const ProgramInfo& program : command_.programs) {
-        if (machine_->dos().file_exists(program.dos_name)) on_screen = &program;
-    }
-    std::string title = std::string(on_screen->name) + ": " + keys_text(on_screen->keys);
+    const ProgramInfo& on_screen = program_on_screen(command_, position_.machine());
+    std::string title = std::string(on_screen.name) + ": " + keys_text(on_screen.keys);
     if (timeline()) {
         std::array<char, 64> times{};
-        std::snprintf(times.data(), times.size(), "  [%.1f / %.1f s%s]", ticks_to_seconds(retrace_),
-                      ticks_to_seconds(std::max(course().end, retrace_)),
-                      course().ended ? "" : "+");
+        std::snprintf(times.data(), times.size(), "  [%.1f / %.1f s%s]",
+                      ticks_to_seconds(position_.retrace()),
+                      ticks_to_seconds(position_.known_length()),
+                      position_.course().ended ? "" : "+");
         title += times.data();
     }
     if (paused_) title += "  PAUSED";
@@ -304,15 +239,10 @@ void WindowFrontEnd::update_title() {
 }
 
 void WindowFrontEnd::save_frame() {
-    // Named by the frame's time rounded up to the millisecond, at which --shot shows it too.
-    const double seconds = std::ceil(ticks_to_seconds(retrace_) * 1000) / 1000;
-    std::array<char, 32> time{};
-    std::snprintf(time.data(), time.size(), "%.3f", seconds);
-    const std::string path = std::string(command_.name) + "-" + time.data() + ".png";
+    const std::string path = frame_file_name(command_.name, position_.retrace());
     try {
         write_png(path, window_->shown());
-        std::printf("%s: saved the frame at %s s as %s\n", command_.name, time.data(),
-                    path.c_str());
+        std::printf("%s: saved the frame as %s\n", command_.name, path.c_str());
         std::fflush(stdout);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", command_.name, error.what());
@@ -321,7 +251,7 @@ void WindowFrontEnd::save_frame() {
 
 void WindowFrontEnd::finish() {
     if (audio_ && !paused_) {
-        audio_->update(machine_->now());
+        audio_->update(position_.machine().now());
         audio_->drain();
     }
 }
