@@ -14,8 +14,6 @@
 namespace retrace {
 namespace {
 
-constexpr Tick SHORT_SEEK = 5 * MASTER_HZ;
-constexpr Tick LONG_SEEK = 30 * MASTER_HZ;
 constexpr Uint32 TIMELINE_AFTER_MOUSE_MS = 2000;
 constexpr Uint32 HINT_MS = 5000;
 constexpr Uint32 PAUSED_POLL_MS = 10;
@@ -135,9 +133,7 @@ void WindowFrontEnd::handle_key(const SDL_KeyboardEvent& event) {
     }
     if (!pressed) return;  // a key stroke is released a moment after its press
     if (const auto transport = transport_for(key, event.keysym.mod)) {
-        // Holding a step or seek key repeats it; the others act once a press.
-        const bool repeats = transport != Transport::PAUSE && transport != Transport::SAVE_FRAME;
-        if (!event.repeat || repeats) apply(*transport);
+        if (!event.repeat || repeats_when_held(*transport)) apply(*transport);
         return;
     }
     // Ctrl and Alt go to the PC with the key (Ctrl+C is DOS's); the host's own (GUI) do not.
@@ -160,8 +156,11 @@ void WindowFrontEnd::handle_mouse(const SDL_Event& event) {
 }
 
 void WindowFrontEnd::apply(Transport transport) {
-    // Relative seeks add up over the events of one poll.
-    const Tick base = seek_to_.value_or(position_.retrace());
+    // Relative seeks add up over the input of one turn.
+    if (const auto target = seek_target(transport, seek_to_.value_or(position_.retrace()))) {
+        seek_to_ = target;
+        return;
+    }
     switch (transport) {
         case Transport::PAUSE:
             set_paused(!paused_);
@@ -174,23 +173,10 @@ void WindowFrontEnd::apply(Transport transport) {
             set_paused(true);
             move_to(position_.previous_frame());
             break;
-        case Transport::BACK_5S:
-            seek_to_ = base - std::min(base, SHORT_SEEK);
-            break;
-        case Transport::FORWARD_5S:
-            seek_to_ = base + SHORT_SEEK;
-            break;
-        case Transport::BACK_30S:
-            seek_to_ = base - std::min(base, LONG_SEEK);
-            break;
-        case Transport::FORWARD_30S:
-            seek_to_ = base + LONG_SEEK;
-            break;
-        case Transport::TO_START:
-            seek_to_ = 0;
-            break;
         case Transport::SAVE_FRAME:
             save_frame();
+            break;
+        default:
             break;
     }
 }
