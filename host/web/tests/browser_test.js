@@ -22,6 +22,9 @@ const NATIVE = {
 // How far the sound queued may fall short of the virtual time: the queue's depth, nearly. (It
 // may run longer: a slow host's late frames are bridged by holding the last sample.)
 const AUDIO_SHORT_SECONDS = 0.2;
+// Headless Chromium plays into a device of its own that keeps time; Firefox needs a real one,
+// which these machines lack, so that its audio context never runs and the page stays silent.
+const HEARS = browserName === "chromium";
 const FRAMES = [
   { program: "zoomer", keys: "5:space", at: 4.5 },  // the whole picture, once stretched
   { program: "greetings", keys: "", at: 1.5 },  // the title menu
@@ -160,7 +163,7 @@ async function checkFrames(driver, base, failures) {
       failures.push(`${label}: ${result.error}`);
       continue;
     }
-    if (result.audioSeconds < frame.at - AUDIO_SHORT_SECONDS) {
+    if (HEARS && result.audioSeconds < frame.at - AUDIO_SHORT_SECONDS) {
       failures.push(`${label}: ${result.audioSeconds} s of sound queued`);
     }
     const difference = await compareWithShot(page, `/shots/${name}`);
@@ -178,7 +181,7 @@ async function checkTransport(driver, base, failures) {
   await page.goto(`${base}/?program=demo&keys=${keys}&t=6&autostart=1`);
   await waitFor(() => document.body.dataset.frame, null, 30000);
   await page.keyboard.down("Control");
-  await page.keyboard.press("Space");
+  await page.keyboard.press(" ");
   await page.keyboard.up("Control");
   await waitFor(() => document.body.dataset.paused === "1", null, 10000);
   let name = await checkFrameOnScreen(driver, keys, "paused after t=6", failures);
