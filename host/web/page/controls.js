@@ -44,6 +44,7 @@ function retraceControls({ send, type, canvas, say }) {
   let touchKeysFor = "";
 
   controls.hidden = false;
+  timeline.hidden = false;
   for (const [id, move] of [["to-start", "TO_START"], ["frame-back", "FRAME_BACK"],
                             ["play", "PAUSE"], ["frame-forward", "FRAME_FORWARD"]]) {
     document.getElementById(id).addEventListener("click", () => send(TRANSPORT[move]));
@@ -53,7 +54,9 @@ function retraceControls({ send, type, canvas, say }) {
     if (now) saveFrame(now.frame);
   });
   for (const kind of ["pointermove", "pointerdown"]) {
-    controls.addEventListener(kind, () => (activeUntil = performance.now() + ACTIVE_MS));
+    for (const area of [controls, timeline]) {
+      area.addEventListener(kind, () => (activeUntil = performance.now() + ACTIVE_MS));
+    }
   }
 
   // Click or drag on the timeline: a seek to the time under the pointer.

@@ -271,9 +271,8 @@
     cannotRun("This browser cannot run the demo, because it has no WebAssembly.");
     return;
   }
-  fitCanvas();
-  addEventListener("resize", fitCanvas);
-  document.addEventListener("fullscreenchange", fitCanvas);
+  // The stage changes size with the window, full screen, and the controls as they show.
+  new ResizeObserver(fitCanvas).observe(stage);
   document.getElementById("fullscreen").addEventListener("click", () => {
     if (stage.requestFullscreen) stage.requestFullscreen();
   });
