@@ -173,7 +173,8 @@ void WebFrontEnd::move_to(std::optional<Tick> frame) {
 }
 
 void WebFrontEnd::finish() {
-    if (!paced_) show();
+    // Unpaced, or when the run ended before the moment sought, the screen as it stands last.
+    if (!paced_ || position_.running_ahead()) show();
 }
 
 }  // namespace retrace
