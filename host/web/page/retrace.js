@@ -22,7 +22,8 @@
     keys: "--keys", sound: "--sound", filter: "--filter", machine: "--machine",
     "max-seconds": "--max-seconds", t: "--from",
   };
-  const PAGE_FLAGS = ["headless", "autostart"];
+  // The page's flags (=1 or =0), and the host flag each one passes on when 1 (none: the page's).
+  const FLAGS = { headless: "--headless", autostart: null };
   const body = document.body;
   const canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
@@ -43,31 +44,35 @@
     for (const [name, option] of Object.entries(HOST_OPTIONS)) {
       if (params.has(name)) args.push(option, params.get(name));
     }
-    if (headless) args.push("--headless");
+    for (const [name, flag] of Object.entries(FLAGS)) {
+      if (flag && params.get(name) === "1") args.push(flag);
+    }
     return args;
   }
 
   // What is wrong with the address, in the page's own terms ("" when nothing): the options
   // the page does not know or a flag that is not 1 or 0 here, the rest by the front end.
   function addressError() {
-    const known = ["program", ...Object.keys(HOST_OPTIONS), ...PAGE_FLAGS];
+    const known = ["program", ...Object.keys(HOST_OPTIONS), ...Object.keys(FLAGS)];
     for (const [name, value] of params) {
       if (!known.includes(name)) {
         return `there is no option ${name}= (the page takes ${known.map((n) => n + "=").join(" ")})`;
       }
-      if (PAGE_FLAGS.includes(name) && value !== "1" && value !== "0") {
+      if (name in FLAGS && value !== "1" && value !== "0") {
         return `${name}=${value}: it is 1 or 0`;
       }
     }
     const error = Module.ccall("retrace_page_check", "string", ["string"],
                                [hostArguments().join("\n")]);
     const pageName = {};
-    for (const [name, option] of Object.entries(HOST_OPTIONS)) pageName[option] = name + "=";
+    for (const [name, option] of [...Object.entries(HOST_OPTIONS), ...Object.entries(FLAGS)]) {
+      if (option) pageName[option] = name + "=";
+    }
     return error.replace(/--[a-z-]+/g, (option) => pageName[option] || option);
   }
 
-  // The browser's key names as USB usages, the numbers SDL's scancodes use; the C++ side turns
-  // them into PC scan codes through the window's table.
+  // The browser's key names as USB usages, the numbers SDL's scancodes use; the front end
+  // takes them as the window takes SDL's key presses.
   const USAGES = {
     Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
     BracketLeft: 47, BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53,
