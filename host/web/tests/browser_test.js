@@ -222,7 +222,8 @@ async function checkTransport(driver, base, failures) {
 }
 
 // The on-screen keys type into the PC through the keyboard's path, into the key log: 3 at the
-// greetings title skips to zoomer, which ends on its key, and the link to the moment keeps both.
+// greetings title skips to zoomer, which ends on its key, and the link to the moment keeps both:
+// opened, it replays that run from there, frame for frame as --shot does with its keys.
 async function checkTouchKeys(driver, base, failures) {
   const { page, waitFor } = driver;
   await page.goto(`${base}/?program=demo&autostart=1`);
@@ -239,9 +240,14 @@ async function checkTouchKeys(driver, base, failures) {
   const typed = (link.searchParams.get("keys") || "").split(",").map((key) => key.split(":")[1]);
   if (typed.join(",") !== "3,space" || !link.searchParams.has("t")) {
     failures.push(`touch keys: the link to the moment is ${link}`);
-  } else {
-    console.log(`touch keys 3 and Any key took the demo to finale: ${link.search}`);
+    return;
   }
+  console.log(`touch keys 3 and Any key took the demo to finale: ${link.search}`);
+  await page.goto(`${link.href}&autostart=1`);
+  await waitFor(() => document.body.dataset.frame, null, 30000);
+  await page.click("#play");
+  await waitFor(() => document.body.dataset.paused === "1", null, 10000);
+  await checkFrameOnScreen(driver, link.searchParams.get("keys"), "the link to the moment, opened", failures);
 }
 
 // Any key ends zoomer; Ctrl+C typed into the page is the PC's Ctrl-C, and DOS ends finale at
