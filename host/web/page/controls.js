@@ -42,6 +42,7 @@ function retraceControls({ send, type, canvas, say }) {
   let course = null;  // {length, ended, marks}, the last the front end looked up
   let activeUntil = 0;
   let touchKeysFor = "";
+  let marksDrawn = "";
 
   controls.hidden = false;
   timeline.hidden = false;
@@ -130,12 +131,17 @@ function retraceControls({ send, type, canvas, say }) {
   function drawTimeline() {
     played.style.width = percent(now.now);
     knob.style.left = percent(now.now);
-    marks.replaceChildren();
-    for (const mark of course ? course.marks : []) {
-      const line = document.createElement("div");
-      line.className = "mark";
-      line.style.left = percent(mark);
-      marks.appendChild(line);
+    // The marks move only when the course does.
+    const drawn = course ? `${course.length}:${course.marks}` : "";
+    if (drawn !== marksDrawn) {
+      marksDrawn = drawn;
+      marks.replaceChildren();
+      for (const mark of course ? course.marks : []) {
+        const line = document.createElement("div");
+        line.className = "mark";
+        line.style.left = percent(mark);
+        marks.appendChild(line);
+      }
     }
     const length = course ? `${course.length.toFixed(1)}${course.ended ? "" : "+"}` : "…";
     timeText.textContent = `${now.now.toFixed(1)} / ${length} s`;
