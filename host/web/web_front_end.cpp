@@ -16,6 +16,7 @@ namespace retrace {
 namespace {
 
 constexpr unsigned PAUSED_POLL_MS = 10;
+constexpr int PAUSED_TELL_POLLS = 10;
 
 std::string seconds_json(Tick when) {
     return std::to_string(ticks_to_seconds(when));
@@ -89,21 +90,27 @@ void WebFrontEnd::tell_position() {
 }
 
 void WebFrontEnd::wait_while_paused() {
-    while (paused_ && !step_ && !position_.running_ahead()) {
+    // The frame stays; the page hears again where the run is after input, and now and then
+    // (the timeline may want the run's course once the pointer comes to it).
+    for (int polls = 1; paused_ && !step_ && !position_.running_ahead(); ++polls) {
         emscripten_sleep(PAUSED_POLL_MS);
-        const Tick shown = position_.retrace();
-        take_visitor_input();
-        if (position_.retrace() == shown && !position_.running_ahead()) tell_position();
+        const bool took_input = take_visitor_input();
+        if (!position_.running_ahead() && (took_input || polls % PAUSED_TELL_POLLS == 0)) {
+            tell_position();
+        }
     }
 }
 
-void WebFrontEnd::take_visitor_input() {
+bool WebFrontEnd::take_visitor_input() {
+    bool took = false;
     for (int event; (event = retrace_page_next_key_event()) >= 0;) {
+        took = true;
         take_key(event);
         // A step or a seek completes before the input after it acts.
         if (step_ || seek_to_) break;
     }
     for (int command; !step_ && !seek_to_ && (command = retrace_page_next_command()) >= 0;) {
+        took = true;
         if (command == RETRACE_PAGE_SEEK) {
             seek_to_ = seconds_to_ticks(std::max(0.0, retrace_page_command_seconds()));
         } else {
@@ -115,6 +122,7 @@ void WebFrontEnd::take_visitor_input() {
         seek_to_.reset();
         move_to(position_.frame_for_seek(target));
     }
+    return took;
 }
 
 void WebFrontEnd::take_key(int event) {

@@ -47,7 +47,8 @@ class WebFrontEnd : public FrontEnd {
     void show();
     void tell_position();
     void wait_while_paused();
-    void take_visitor_input();
+    // Takes the keys and moves waiting in the page; false when there were none.
+    bool take_visitor_input();
     void take_key(int event);
     void apply(Transport transport);
     void set_paused(bool paused);
