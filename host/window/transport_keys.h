@@ -11,6 +11,7 @@
 
 namespace retrace {
 
+// The page's buttons send these by number (host/web/page/controls.js): new ones go last.
 enum class Transport {
     PAUSE,  // pause or resume
     FRAME_BACK,
