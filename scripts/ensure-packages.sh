@@ -1,9 +1,12 @@
 # Sourced by the top-level scripts: installs the Debian packages the build needs, when missing;
 # `ensure_packages $RETRACE_TEST_PACKAGES` adds what the tests need to drive a real window and
-# to build and check the Debian package; $RETRACE_PACKAGING_PACKAGES is the packaging's share.
+# to build and check the Debian package; $RETRACE_PACKAGING_PACKAGES is the packaging's share,
+# $RETRACE_BROWSER_PACKAGES the web page's tests'.
 RETRACE_PACKAGES="build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev ffmpeg libsamplerate0-dev libx11-dev libssl-dev help2man"
 RETRACE_PACKAGING_PACKAGES="dpkg-dev lintian desktop-file-utils man-db file curl"
 RETRACE_TEST_PACKAGES="xvfb xdotool imagemagick openbox $RETRACE_PACKAGING_PACKAGES"
+# The browsers the web page's tests drive.
+RETRACE_BROWSER_PACKAGES="chromium firefox-esr"
 
 ensure_packages() {
     local missing=""

@@ -35,7 +35,7 @@ fi
 
 [ -f "$native_build/CMakeCache.txt" ] ||
     cmake -S . -B "$native_build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$native_build" -j "$(nproc)" --target embed_file pcxcheck finale_pack lzhuf
+cmake --build "$native_build" -j "$(nproc)" --target embed_file pcxcheck finale_pack lzhuf icongen
 
 # Debian's emcc finds its JavaScript optimiser's modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs

@@ -1,7 +1,12 @@
 // The web page's entry: the page passes the name of the demo or of a program and the host
 // options it took from its address (`zoomer --keys 3:space --max-seconds 2`), and the program
 // file it fetched. Runs its programs in the web front end and hands the page the run's report.
+// Before the visitor starts a run, the page has the same arguments checked
+// (retrace_page_check), so that a mistake in the address shows at once.
+#include <emscripten.h>
+
 #include <chrono>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,12 +34,26 @@ const ProgramSequence SINGLE_PROGRAMS[] = {
     {.name = "finale", .programs = {&FINALE_PROGRAM, 1}},
 };
 
-const ProgramSequence* command_named(std::string_view name) {
-    if (name == DEMO.name) return &DEMO;
-    for (const ProgramSequence& command : SINGLE_PROGRAMS) {
-        if (command.name == name) return &command;
+struct PageRun {
+    const ProgramSequence* command;
+    HostOptions options;
+};
+
+// The command and its options; UsageError for anything the page cannot run.
+PageRun read_arguments(std::span<const char* const> args) {
+    if (args.empty()) throw UsageError("the page named no program");
+    const std::string_view name = args.front();
+    std::string names(DEMO.name);
+    const ProgramSequence* command = name == DEMO.name ? &DEMO : nullptr;
+    for (const ProgramSequence& program : SINGLE_PROGRAMS) {
+        if (program.name == name) command = &program;
+        names += std::string(&program == &SINGLE_PROGRAMS[2] ? " or " : ", ") + program.name;
     }
-    return nullptr;
+    if (!command) {
+        throw UsageError("there is no program called " + std::string(name) + ": the page runs " +
+                         names);
+    }
+    return {command, parse_host_options(args.subspan(1))};
 }
 
 std::vector<uint8_t> page_program_file() {
@@ -45,19 +64,38 @@ std::vector<uint8_t> page_program_file() {
 
 int run_in_page(const ProgramSequence& command, const HostOptions& options) {
     const std::vector<uint8_t> program_file = page_program_file();
-    Machine machine(options.machine_config());
-    WebFrontEnd front_end(machine, scan_codes_for(options.keys), !options.headless, options.filter);
+    const MachineConfig config = options.machine_config();
+    auto machine = std::make_unique<Machine>(config);
+    WebFrontEnd front_end(
+        *machine, WebRunSetup{.command = &command,
+                              .surveyor = RunSurveyor(command.programs, program_file, config),
+                              .keys = options.keys,
+                              .paced = !options.headless,
+                              .filter = options.filter,
+                              .from = options.from,
+                              .deadline = options.deadline()});
     if (options.inspect) front_end.inspect();
-    if (options.deadline() != NEVER) machine.set_deadline(options.deadline());
 
     const auto started = std::chrono::steady_clock::now();
-    machine.set_observer(&front_end);
-    SequenceEnd end = run_in_turn(machine, command.programs, program_file);
-    machine.set_observer(nullptr);
+    SequenceEnd end;
+    for (;;) {
+        if (options.deadline() != NEVER) machine->set_deadline(options.deadline());
+        machine->set_observer(&front_end);
+        try {
+            end = run_in_turn(*machine, command.programs, program_file);
+            break;
+        } catch (const ReplayRequested& replay) {
+            // The visitor went back: the run starts over and runs ahead to the frame sought.
+            machine->set_observer(nullptr);
+            machine = std::make_unique<Machine>(config);
+            front_end.start_over(*machine, replay.target);
+        }
+    }
+    machine->set_observer(nullptr);
     front_end.finish();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
 
-    RunReport report = audit_machine(command.name, end.exit, machine);
+    RunReport report = audit_machine(command.name, end.exit, *machine);
     if (command.programs.size() > 1) report.programs = std::move(end.programs);
     const char* const error = end.exit == RunExit::ERROR ? end.message.c_str() : "";
     retrace_page_finished(to_json(report).c_str(), error, took.count());
@@ -65,28 +103,39 @@ int run_in_page(const ProgramSequence& command, const HostOptions& options) {
 }
 
 int page_main(int argc, char** argv) {
-    if (argc < 2) {
-        retrace_page_finished("", "the page named no program", 0);
-        return 2;
-    }
-    const ProgramSequence* command = command_named(argv[1]);
-    if (!command) {
-        retrace_page_finished("", (std::string("there is no program called ") + argv[1]).c_str(),
-                              0);
-        return 2;
-    }
-    HostOptions options;
+    PageRun run;
     try {
-        options = parse_host_options(std::span<const char* const>(argv + 2, argv + argc));
+        run = read_arguments(std::span<const char* const>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
         retrace_page_finished("", error.what(), 0);
         return 2;
     }
-    return run_in_page(*command, options);
+    return run_in_page(*run.command, run.options);
 }
 
 }  // namespace
 }  // namespace retrace
+
+// The arguments a line each, as the page would start the run with them: "" when they would
+// run, else the error line.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* retrace_page_check(const char* argument_lines) {
+    static std::string error;
+    std::vector<std::string> lines;
+    for (std::string_view rest(argument_lines); !rest.empty();) {
+        const size_t end = rest.find('\n');
+        lines.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    std::vector<const char*> args;
+    for (const std::string& line : lines) args.push_back(line.c_str());
+    try {
+        retrace::read_arguments(args);
+        error.clear();
+    } catch (const retrace::UsageError& failure) {
+        error = failure.what();
+    }
+    return error.c_str();
+}
 
 int main(int argc, char** argv) {
     return retrace::page_main(argc, argv);

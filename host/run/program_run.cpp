@@ -23,6 +23,14 @@ RunEnd run_until_end(const ProgramInfo& program, Machine& machine) {
     }
 }
 
+const ProgramInfo& program_on_screen(const ProgramSequence& command, Machine& machine) {
+    const ProgramInfo* on_screen = &command.programs.front();
+    for (const ProgramInfo& program : command.programs) {
+        if (machine.dos().file_exists(program.dos_name)) on_screen = &program;
+    }
+    return *on_screen;
+}
+
 SequenceEnd run_in_turn(Machine& machine, std::span<const ProgramInfo> programs,
                         std::span<const uint8_t> program_file) {
     SequenceEnd end;

@@ -38,6 +38,9 @@ struct SequenceEnd {
 // Starts each program on `machine` in turn (Machine::start_program, with `program_file` as its
 // own file) and runs it until it ends; stops at the first that does not end through DOS.
 // Nothing of the machine is reset between programs.
+// The program on screen among a command's programs: the one whose file the drive holds.
+const ProgramInfo& program_on_screen(const ProgramSequence& command, Machine& machine);
+
 SequenceEnd run_in_turn(Machine& machine, std::span<const ProgramInfo> programs,
                         std::span<const uint8_t> program_file);
 

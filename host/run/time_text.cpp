@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,6 +44,13 @@ std::string format_seconds(Tick ticks) {
         std::snprintf(text.data(), text.size(), "%.*f", decimals, ticks_to_seconds(ticks));
         if (decimals >= 9 || parse_seconds(text.data()) == ticks) return text.data();
     }
+}
+
+std::string frame_file_name(std::string_view command, Tick retrace) {
+    const double seconds = std::ceil(ticks_to_seconds(retrace) * 1000) / 1000;
+    std::array<char, 32> time{};
+    std::snprintf(time.data(), time.size(), "%.3f", seconds);
+    return std::string(command) + "-" + time.data() + ".png";
 }
 
 }  // namespace retrace

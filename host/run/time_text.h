@@ -17,4 +17,8 @@ std::optional<Tick> parse_seconds(std::string_view text);
 // `ticks`.
 std::string format_seconds(Tick ticks);
 
+// The name a saved frame takes: "demo-61.020.png", the command and the frame's time rounded up
+// to the millisecond, a time at which --shot shows the same frame.
+std::string frame_file_name(std::string_view command, Tick retrace);
+
 }  // namespace retrace

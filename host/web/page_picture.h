@@ -15,6 +15,10 @@ class PagePicture {
   public:
     // From now on the frames are shown beside the panel of `machine`.
     void inspect(const Machine& machine) { inspector_.emplace(machine); }
+    // A replay goes on on a fresh machine: the panel shows that one.
+    void follow(const Machine& machine) {
+        if (inspector_) inspector_.emplace(machine);
+    }
 
     // Every sound byte of the run, for the panel's scope.
     void sound_byte(Tick when, uint8_t value) {

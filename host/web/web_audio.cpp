@@ -22,14 +22,28 @@ std::unique_ptr<WebAudio> WebAudio::open(OutputFilter filter) {
 }
 
 WebAudio::WebAudio(uint32_t rate, OutputFilter filter)
-    : sound_(filter, rate), depth_(rate * TARGET_MILLISECONDS / 1000) {}
+    : rate_(rate),
+      filter_(filter),
+      sound_(std::make_unique<ListenerSound>(filter, rate)),
+      depth_(rate * TARGET_MILLISECONDS / 1000) {}
+
+void WebAudio::fade_out() {
+    retrace_page_silence_audio();
+    pending_.clear();
+    playing_ = false;
+}
+
+void WebAudio::restart(Tick from) {
+    fade_out();
+    sound_ = std::make_unique<ListenerSound>(filter_, rate_, from);
+}
 
 void WebAudio::queue(const std::vector<int16_t>& samples) {
     if (!samples.empty()) retrace_page_play_audio(samples.data(), samples.size());
 }
 
 void WebAudio::update(Tick now) {
-    sound_.render_until(now, pending_);
+    sound_->render_until(now, pending_);
     int queued = retrace_page_audio_queued();
     if (queued < 0) {
         // Nothing plays yet: the sound of this time is lost, as on a muted set.
@@ -48,11 +62,11 @@ void WebAudio::update(Tick now) {
     pending_.clear();
     if (running_dry && queued < target) {
         // Holding the last sample keeps the wave continuous where the gap is filled.
-        queue(std::vector<int16_t>(static_cast<size_t>(target - queued), sound_.last_sample()));
+        queue(std::vector<int16_t>(static_cast<size_t>(target - queued), sound_->last_sample()));
         queued = target;
     }
     playing_ = true;
-    sound_.set_rate_factor(depth_.update(static_cast<size_t>(queued)));
+    sound_->set_rate_factor(depth_.update(static_cast<size_t>(queued)));
 }
 
 }  // namespace retrace

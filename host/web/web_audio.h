@@ -20,16 +20,22 @@ class WebAudio {
     static std::unique_ptr<WebAudio> open(OutputFilter filter);
 
     void dac_byte(Tick when, uint8_t value, DacSource source) {
-        sound_.dac_byte(when, value, source, pending_);
+        sound_->dac_byte(when, value, source, pending_);
     }
     // Queues everything up to virtual time `now`; call it every frame.
     void update(Tick now);
+    // Stops the sound within a few milliseconds (a pause, a seek).
+    void fade_out();
+    // Sound goes on from virtual time `from` (after a pause or a seek).
+    void restart(Tick from);
 
   private:
     WebAudio(uint32_t rate, OutputFilter filter);
     void queue(const std::vector<int16_t>& samples);
 
-    ListenerSound sound_;
+    uint32_t rate_;
+    OutputFilter filter_;
+    std::unique_ptr<ListenerSound> sound_;
     QueueDepthControl depth_;
     std::vector<int16_t> pending_;
     bool playing_ = false;  // the page's audio context plays what is queued

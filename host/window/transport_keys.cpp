@@ -1,6 +1,14 @@
 #include "host/window/transport_keys.h"
 
+#include <algorithm>
+
 namespace retrace {
+namespace {
+
+constexpr Tick SHORT_SEEK = 5 * MASTER_HZ;
+constexpr Tick LONG_SEEK = 30 * MASTER_HZ;
+
+}  // namespace
 
 const char* const TRANSPORT_HELP =
     "window keys (never typed into the PC):\n"
@@ -47,6 +55,27 @@ std::optional<Transport> transport_for(SDL_Scancode key, Uint16 modifiers) {
             return Transport::TOGGLE_PANEL;
         case SDL_SCANCODE_L:
             return Transport::CYCLE_LOOK;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool repeats_when_held(Transport transport) {
+    return transport != Transport::PAUSE && transport != Transport::SAVE_FRAME;
+}
+
+std::optional<Tick> seek_target(Transport transport, Tick from) {
+    switch (transport) {
+        case Transport::BACK_5S:
+            return from - std::min(from, SHORT_SEEK);
+        case Transport::FORWARD_5S:
+            return from + SHORT_SEEK;
+        case Transport::BACK_30S:
+            return from - std::min(from, LONG_SEEK);
+        case Transport::FORWARD_30S:
+            return from + LONG_SEEK;
+        case Transport::TO_START:
+            return 0;
         default:
             return std::nullopt;
     }

@@ -8,8 +8,11 @@
 
 #include <optional>
 
+#include "platform/clock.h"
+
 namespace retrace {
 
+// The page's buttons send these by number (host/web/page/controls.js): new ones go last.
 enum class Transport {
     PAUSE,  // pause or resume
     FRAME_BACK,
@@ -25,6 +28,13 @@ enum class Transport {
 };
 
 std::optional<Transport> transport_for(SDL_Scancode key, Uint16 modifiers);
+
+// Holding a step or seek key repeats it; pause and saving the frame act once a press.
+bool repeats_when_held(Transport transport);
+
+// Where a seek by `transport` leads from `from`: 5 or 30 seconds either way (not before the
+// start), or the start; nullopt for the moves that are no seek.
+std::optional<Tick> seek_target(Transport transport, Tick from);
 
 // The keys, a line each, for --help.
 extern const char* const TRANSPORT_HELP;

@@ -29,7 +29,7 @@
 #include "host/run/ctrl_c.h"
 #include "host/run/front_end.h"
 #include "host/run/key_log.h"
-#include "host/run/run_course.h"
+#include "host/run/run_position.h"
 #include "host/window/audio_output.h"
 #include "host/window/display_window.h"
 #include "host/window/transport_keys.h"
@@ -62,15 +62,13 @@ class WindowFrontEnd : public FrontEnd {
     // The run starts over on `machine`, fresh, after ReplayRequested: it runs ahead to the
     // retrace `target`, then shows on from there.
     void start_over(Machine& machine, Tick target);
-    const KeyLog& key_log() const { return log_; }
+    const KeyLog& key_log() const { return position_.key_log(); }
     // The programs have ended: unless the end came while paused or seeking, returns at once,
     // and the window closes. Otherwise shows the last frame, paused, until the viewer closes
     // the window or resumes (returns), or goes back (ReplayRequested).
     void hold_at_end();
 
   private:
-    void type_keys_until(Tick when);
-    void take_live_key(KeyStroke key);
     void record_frame(Tick when);
     void show(const Frame& frame);
     void wait_while_paused();
@@ -79,37 +77,22 @@ class WindowFrontEnd : public FrontEnd {
     void handle_mouse(const SDL_Event& event);
     void apply(Transport transport);
     void set_paused(bool paused);
-    // Moves to the frame on display at `when` (within the run as far as it is known).
-    void seek(Tick when);
-    // Moves to the frame on display at `when`, which going back must be a frame seen.
-    void go_to_frame(Tick when);
-    const RunCourse& course();
+    // Moves to `frame`, if any: see RunPosition.
+    void move_to(std::optional<Tick> frame);
     std::optional<TimelineView> timeline();
     void update_title();
     void save_frame();
     void show_panel(bool shown);
     void paint_panel(Tick retrace, const Frame& frame);
 
-    Machine* machine_;
+    RunPosition position_;
     Recorder& recorder_;
     std::unique_ptr<DisplayWindow> window_;
     std::unique_ptr<AudioOutput> audio_;
     CtrlCCatcher ctrl_c_;  // after the window and the audio, which may set up signal handling
     WallClockPacer pacer_;
     const ProgramSequence& command_;
-    RunSurveyor surveyor_;
-    Tick deadline_;
 
-    KeyLog log_;
-    std::vector<TimedScanCode> codes_;  // the log's keys as scan codes
-    size_t next_code_ = 0;              // the first not yet typed into the keyboard
-    Tick typed_until_ = 0;              // every code up to here has been typed
-    std::optional<RunCourse> course_;   // none: not known for the key log as it is now
-    std::vector<Tick> seen_;            // the retraces of the frames so far, in order
-
-    Tick retrace_ = 0;  // the retrace of the frame on screen
-    bool running_ahead_ = false;
-    Tick run_ahead_to_ = 0;  // to the frame on display then
     bool paused_ = false;
     bool step_ = false;            // one frame forward while paused
     std::optional<Tick> seek_to_;  // a seek asked for by the events being handled

@@ -1,15 +1,17 @@
 // The page around the web front end: reads the options from the address, fetches the module
-// with finale's archive behind it, and gives the running program its canvas, sound and keys
-// (Module.retracePage, called from page_bridge.cpp).
+// with finale's archive behind it, and gives the running program its canvas, sound, keys and
+// controls (Module.retracePage, called from page_bridge.cpp; the controls in controls.js).
 //
 // Address options, as on the host command line:
 //   program=greetings|zoomer|finale|demo  keys=3:space,...  sound=sb|covox|none
 //   filter=card|none  machine=386sx16|386dx33|486dx33|486dx2-66|pentium90
 //   max-seconds=S (stop at virtual time S; the canvas keeps that frame)
+//   t=S (start showing at virtual time S, after running ahead to it)
 //   headless=1 (run as fast as possible and report the speed)  autostart=1 (no Start button;
 //   silent until the visitor's first click or key)
 //   inspect=1 (the inspector's panel beside the picture, see inspect.js)
 //   look=sharp|crt (the machine's pixels, or a CRT's glass: see look.js)
+// They are checked when the page loads, before Start; an error names the page's option.
 "use strict";
 
 (function () {
@@ -18,6 +20,13 @@
   const sound = params.get("sound") || "sb";
   const headless = params.get("headless") === "1";
   const inspecting = RetraceInspect.wanted(params);
+  // The page's options with a value, and the host option each one passes on.
+  const HOST_OPTIONS = {
+    keys: "--keys", sound: "--sound", filter: "--filter", machine: "--machine",
+    "max-seconds": "--max-seconds", t: "--from", look: "--look",
+  };
+  // The page's flags (=1 or =0), and the host flag each one passes on when 1 (none: the page's).
+  const FLAGS = { headless: "--headless", inspect: "--inspect", autostart: null };
   const body = document.body;
   const canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
@@ -35,16 +44,38 @@
 
   function hostArguments() {
     const args = [program];
-    for (const name of ["keys", "sound", "filter", "machine", "max-seconds", "look"]) {
-      if (params.has(name)) args.push("--" + name, params.get(name));
+    for (const [name, option] of Object.entries(HOST_OPTIONS)) {
+      if (params.has(name)) args.push(option, params.get(name));
     }
-    if (headless) args.push("--headless");
-    if (inspecting) args.push("--inspect");
+    for (const [name, flag] of Object.entries(FLAGS)) {
+      if (flag && params.get(name) === "1") args.push(flag);
+    }
     return args;
   }
 
-  // The browser's key names as USB usages, the numbers SDL's scancodes use; the C++ side turns
-  // them into PC scan codes through the window's table.
+  // What is wrong with the address, in the page's own terms ("" when nothing): the options
+  // the page does not know or a flag that is not 1 or 0 here, the rest by the front end.
+  function addressError() {
+    const known = ["program", ...Object.keys(HOST_OPTIONS), ...Object.keys(FLAGS)];
+    for (const [name, value] of params) {
+      if (!known.includes(name)) {
+        return `there is no option ${name}= (the page takes ${known.map((n) => n + "=").join(" ")})`;
+      }
+      if (name in FLAGS && value !== "1" && value !== "0") {
+        return `${name}=${value}: it is 1 or 0`;
+      }
+    }
+    const error = Module.ccall("retrace_page_check", "string", ["string"],
+                               [hostArguments().join("\n")]);
+    const pageName = {};
+    for (const [name, option] of [...Object.entries(HOST_OPTIONS), ...Object.entries(FLAGS)]) {
+      if (option) pageName[option] = name + "=";
+    }
+    return error.replace(/--[a-z-]+/g, (option) => pageName[option] || option);
+  }
+
+  // The browser's key names as USB usages, the numbers SDL's scancodes use; the front end
+  // takes them as the window takes SDL's key presses.
   const USAGES = {
     Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
     BracketLeft: 47, BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53,
@@ -52,7 +83,7 @@
     Insert: 73, Home: 74, PageUp: 75, Delete: 76, End: 77, PageDown: 78, ArrowRight: 79,
     ArrowLeft: 80, ArrowDown: 81, ArrowUp: 82, NumLock: 83, NumpadDivide: 84,
     NumpadMultiply: 85, NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88, NumpadDecimal: 99,
-    IntlBackslash: 100, ControlLeft: 224, ShiftLeft: 225, AltLeft: 226, ControlRight: 228,
+    IntlBackslash: 100, Pause: 72, ControlLeft: 224, ShiftLeft: 225, AltLeft: 226, ControlRight: 228,
     ShiftRight: 229, AltRight: 230,
   };
   for (let i = 0; i < 26; ++i) USAGES["Key" + String.fromCharCode(65 + i)] = 4 + i;
@@ -61,38 +92,59 @@
   for (let i = 1; i <= 12; ++i) USAGES["F" + i] = 57 + i;
   for (let i = 1; i <= 9; ++i) USAGES["Numpad" + i] = 88 + i;
   USAGES.Numpad0 = 98;
-  const KEY_RELEASE = 0x100;
   // Keys the browser keeps for itself: reload, full screen, developer tools.
   const BROWSER_KEYS = new Set(["F5", "F11", "F12"]);
 
-  // Ctrl is the PC's Ctrl key, and Ctrl+C reaches the PC as its Ctrl-C; the browser keeps its
-  // other Ctrl shortcuts (reload, new tab...) and everything typed with the Meta key.
-  const PC_CTRL_KEYS = new Set(["ControlLeft", "ControlRight", "KeyC"]);
+  // Ctrl is the PC's Ctrl key, and Ctrl+C reaches the PC as its Ctrl-C; with Ctrl the window's
+  // keys move about in the run (Space pause, comma and period a frame, the arrows 5 and 30
+  // seconds, Home the start, S saves the frame). The browser keeps its other Ctrl shortcuts
+  // (reload, new tab...) and everything typed with the Meta key.
+  const PAGE_CTRL_KEYS = new Set(["ControlLeft", "ControlRight", "KeyC", "Space", "Comma",
+    "Period", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "KeyS"]);
+  // SDL's modifier bits (KMOD_LSHIFT, KMOD_LCTRL, KMOD_LALT) and the bridge's packing of them.
+  const KMOD = { shift: 0x1, ctrl: 0x40, alt: 0x100 };
+  const MODIFIERS = 0x200;
+  const KEY_REPEAT = 0x10000000;
+  const SEEK = 100;
 
+  // Key presses and the controls' moves, taken by the front end at each frame. A key stroke is
+  // a press: the PC sees it released a moment later, as a key script types it.
   const keyEvents = [];
-  const keysDown = new Set();
+  const commands = [];
   function onKey(event) {
     const usage = USAGES[event.code];
     if (usage === undefined || event.metaKey) return;
-    const release = event.type === "keyup";
-    if (release) keysDown.delete(usage);
-    else keysDown.add(usage);
-    keyEvents.push(release ? usage | KEY_RELEASE : usage);
-    const browserShortcut = event.ctrlKey && !PC_CTRL_KEYS.has(event.code);
+    const held = (event.shiftKey ? KMOD.shift : 0) | (event.ctrlKey ? KMOD.ctrl : 0) |
+                 (event.altKey ? KMOD.alt : 0);
+    keyEvents.push(usage + MODIFIERS * held + (event.repeat ? KEY_REPEAT : 0));
+    const browserShortcut = event.ctrlKey && !PAGE_CTRL_KEYS.has(event.code);
     if (!BROWSER_KEYS.has(event.code) && !browserShortcut) event.preventDefault();
   }
-  // Keys held when the page loses the focus (a shortcut that opens a tab) never see their
-  // release here: let them go, so that Ctrl does not stay down on the PC.
-  function releaseKeysDown() {
-    for (const usage of keysDown) keyEvents.push(usage | KEY_RELEASE);
-    keysDown.clear();
+  // A seek replaces one still waiting: a drag on the timeline seeks once a frame.
+  function send(command) {
+    if (command.seek !== undefined) {
+      const waiting = commands.findIndex((queued) => queued.seek !== undefined);
+      if (waiting >= 0) commands.splice(waiting, 1);
+    }
+    commands.push(command);
   }
 
-  // {context, next, queued}: next is the frame where the queue ends, queued all frames queued.
+  // {context, gain, next, queued}: gain the node the sound goes through, next the frame where the
+  // queue ends, queued all frames queued.
   let audio = null;
+  const FADE_SECONDS = 0.01;
+  // A gain node into the speakers, silent until `from` and at full level a fade later.
+  function newGain(context, from) {
+    const gain = context.createGain();
+    gain.gain.setValueAtTime(0, from);
+    gain.gain.linearRampToValueAtTime(1, from + FADE_SECONDS);
+    gain.connect(context.destination);
+    return gain;
+  }
   function openAudio() {
     if (sound === "none" || headless || !window.AudioContext) return;
-    audio = { context: new AudioContext(), next: 0, queued: 0 };
+    const context = new AudioContext();
+    audio = { context, gain: newGain(context, 0), next: 0, queued: 0 };
     const resume = () => audio.context.resume();
     for (const type of ["pointerdown", "keydown"]) addEventListener(type, resume);
   }
@@ -124,30 +176,43 @@
   // more pixels than the screen gives it (text mode's 720 columns in 640), the browser's smooth
   // scaling averages them instead of dropping whole columns of the characters.
   function smoothWhenSmaller() {
-    const shownWidth = parseFloat(canvas.style.width) * devicePixelRatio;
-    const shownHeight = parseFloat(canvas.style.height) * devicePixelRatio;
+    const shownWidth = Math.round(parseFloat(canvas.style.width) * devicePixelRatio);
+    const shownHeight = Math.round(parseFloat(canvas.style.height) * devicePixelRatio);
     const smaller = shownWidth < canvas.width || shownHeight < canvas.height;
     canvas.style.imageRendering = smaller ? "auto" : "";
   }
 
-  // A 4:3 picture (or the inspector's, in its own shape): whole multiples of its unit where
-  // they fit, else as large as fits.
+  // The largest picture of the frame's shape (4:3, or the inspector's own) that fits the
+  // stage, in whole device pixels. Sharp pixels at any scale from the frame's own size up keep
+  // every pixel of the frame on screen (some a device pixel wider than others); only a stage
+  // smaller than the frame shows it smaller.
   function fitCanvas() {
     const unit = RetraceInspect.pictureUnit(inspecting);
-    const width = stage.clientWidth;
-    const height = stage.clientHeight;
-    const scale = Math.floor(Math.min(width / unit.width, height / unit.height));
-    const shown =
-      scale >= 1 ? unit.width * scale : Math.min(width, (height * unit.width) / unit.height);
-    canvas.style.width = shown + "px";
-    canvas.style.height = (shown * unit.height) / unit.width + "px";
+    const width = Math.floor(stage.clientWidth * devicePixelRatio);
+    const height = Math.floor(stage.clientHeight * devicePixelRatio);
+    const shownWidth = Math.min(width, Math.floor((height * unit.width) / unit.height));
+    canvas.style.width = shownWidth / devicePixelRatio + "px";
+    canvas.style.height =
+      Math.floor((shownWidth * unit.height) / unit.width) / devicePixelRatio + "px";
     smoothWhenSmaller();
   }
 
+  let controls = null;
   const page = {
     programFile: null,
     present,
     nextKeyEvent: () => (keyEvents.length ? keyEvents.shift() : -1),
+    nextCommand() {
+      if (!commands.length) return -1;
+      const command = commands.shift();
+      if (command.seek === undefined) return command;
+      page.commandSeconds = command.seek;
+      return SEEK;
+    },
+    commandSeconds: 0,
+    wantsCourse: () => controls.wantsCourse(),
+    position: (position) => controls.position(position),
+    saveFrame: (name) => controls.saveFrame(name),
     audioRate: () => (audio ? audio.context.sampleRate : 0),
     audioQueued() {
       if (audio.context.state !== "running") return -1;
@@ -161,7 +226,7 @@
       for (let i = 0; i < samples.length; ++i) channel[i] = samples[i] / 32768;
       const source = context.createBufferSource();
       source.buffer = buffer;
-      source.connect(context.destination);
+      source.connect(audio.gain);
       const now = Math.ceil(context.currentTime * context.sampleRate);
       const at = Math.max(audio.next, now);
       source.start(at / context.sampleRate);
@@ -171,17 +236,32 @@
     restartAudio() {
       audio.next = Math.ceil(audio.context.currentTime * audio.context.sampleRate);
     },
+    // What is queued fades out over a few milliseconds; what comes next fades in.
+    silenceAudio() {
+      const context = audio.context;
+      const at = context.currentTime;
+      audio.gain.gain.setValueAtTime(audio.gain.gain.value, at);
+      audio.gain.gain.linearRampToValueAtTime(0, at + FADE_SECONDS);
+      const fading = audio.gain;
+      setTimeout(() => fading.disconnect(), 1000 * (FADE_SECONDS + 0.1));
+      audio.gain = newGain(context, at + FADE_SECONDS);
+      page.restartAudio();
+    },
     finished(reportJson, error, wallSeconds) {
       const report = reportJson ? JSON.parse(reportJson) : null;
       const audioSeconds = audio ? audio.queued / audio.context.sampleRate : 0;
       window.retraceResult = { report, error, wallSeconds, audioSeconds };
       body.dataset.state = error ? "failed" : "ended";
+      if (controls) controls.ended();
       if (error) {
         say(program + ": " + error);
       } else if (headless) {
         const speed = report.virtual_seconds / wallSeconds;
-        say(`${report.virtual_seconds.toFixed(1)} virtual seconds in ${wallSeconds.toFixed(2)} s: ` +
-            `${speed.toFixed(1)} times real time`);
+        const how = report.exit === "timeout"
+          ? `Stopped at the time limit (max-seconds=${params.get("max-seconds")})`
+                                              : "The program ended";
+        say(`${how}: ${report.virtual_seconds.toFixed(1)} virtual seconds in ` +
+            `${wallSeconds.toFixed(2)} s, ${speed.toFixed(1)} times real time.`);
       } else {
         say(report.exit === "timeout" ? `Stopped at ${report.virtual_seconds} s.` : "The end.");
       }
@@ -200,8 +280,7 @@
     look = RetraceLook.open(inspecting ? "sharp" : params.get("look"), canvas, say);
     openAudio();
     addEventListener("keydown", onKey);
-    addEventListener("keyup", onKey);
-    addEventListener("blur", releaseKeysDown);
+    if (!headless) controls = retraceControls({ send, type: (usage) => keyEvents.push(usage), canvas, say });
     canvas.focus();
     Module.callMain(hostArguments());
   }
@@ -210,9 +289,8 @@
     cannotRun("This browser cannot run the demo, because it has no WebAssembly.");
     return;
   }
-  fitCanvas();
-  addEventListener("resize", fitCanvas);
-  document.addEventListener("fullscreenchange", fitCanvas);
+  // The stage changes size with the window, full screen, and the controls as they show.
+  new ResizeObserver(fitCanvas).observe(stage);
   document.getElementById("fullscreen").addEventListener("click", () => {
     if (stage.requestFullscreen) stage.requestFullscreen();
   });
@@ -230,6 +308,11 @@
       return {};
     },
     onRuntimeInitialized() {
+      const error = addressError();
+      if (error) {
+        cannotRun(`In the address: ${error}`);
+        return;
+      }
       body.dataset.state = "ready";
       if (params.get("autostart") === "1") {
         start();

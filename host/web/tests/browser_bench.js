@@ -1,7 +1,8 @@
 // Measures the web page in Debian's headless Chromium: the CPU that the browser takes per
-// second of a paced run (all its processes, from /proc, sound playing), and the speed of an unpaced run
-// (headless=1) against real time.
-//   node browser_bench.js SITE_DIR
+// second of a paced run (all its processes, from /proc, sound playing), the speed of an unpaced run
+// (headless=1) against real time, and the wall time a seek on the timeline takes to show its
+// frame (forward: running ahead; back: a replay from the start).
+//   node browser_bench.js SITE_DIR [seeks]   (seeks: only the seeks)
 "use strict";
 const { chromium } = require("playwright-core");
 const fs = require("fs");
@@ -67,6 +68,31 @@ async function run(page, base, query) {
   return page.evaluate(() => window.retraceResult);
 }
 
+// Seeks across the whole demo by clicks on the timeline, paused: each from the click until the
+// page shows the frame sought.
+const SEEKS = [0.98, 0.05, 0.9, 0.6, 0.99];
+async function measureSeeks(page, base) {
+  await page.goto(`${base}/?${RUNS[0].query}&autostart=1`);
+  await page.waitForFunction(() => document.body.dataset.frame, null, { timeout: 60000 });
+  await page.click("#play");
+  await page.waitForFunction(() => document.body.dataset.paused === "1");
+  // The timeline's length is the run's, once the course is known as far as the keys go.
+  await page.waitForFunction(() => !document.getElementById("time").textContent.includes("+"));
+  const bar = await page.evaluate(() => {
+    const { left, top, width, height } = document.getElementById("timeline").getBoundingClientRect();
+    return { left, top, width, height };
+  });
+  for (const fraction of SEEKS) {
+    const before = await page.evaluate(() => document.body.dataset.frame);
+    const started = Date.now();
+    await page.mouse.click(bar.left + bar.width * fraction, bar.top + bar.height / 2);
+    await page.waitForFunction((frame) => document.body.dataset.frame !== frame, before,
+                               { timeout: 60000, polling: 5 });
+    const after = await page.evaluate(() => document.body.dataset.frame);
+    console.log(`seek from ${before} to ${after}: ${((Date.now() - started) / 1000).toFixed(2)} s`);
+  }
+}
+
 async function main() {
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}`;
@@ -75,6 +101,12 @@ async function main() {
     args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
   });
   const page = await browser.newPage();
+  await measureSeeks(page, base);
+  if (process.argv[3] === "seeks") {
+    await browser.close();
+    server.close();
+    return;
+  }
   console.log("run                                  paced: CPU per virtual s, wall s per virtual s" +
               "   unpaced: x real time");
   for (const { name, query, seconds } of RUNS) {
