@@ -47,19 +47,33 @@ fail() {
 
 # Starts PROGRAM in a window of 960x720 (or of --scale given after it), in OUT_DIR (where it
 # saves frames), and sets window_id once the window is on screen. Its title names the program
-# first.
+# first. A program that ends before its window appears fails the test with its errors.
 start_in_window() {
+    local name=$1
+    shift
+    if ! try_start_in_window "$name" "$@"; then
+        # On a loaded machine a window has been seen not to appear within a minute, for a reason
+        # not yet found: the X server's windows then are kept for a look, and the program is
+        # started once more.
+        xwininfo -root -tree > "$out/$name-no-window.txt" 2>&1 || true
+        kill "$running_pid" 2> /dev/null || true
+        wait "$running_pid" 2> /dev/null || true
+        echo "$name: no window appeared within 60 s; starting it once more"
+        try_start_in_window "$name" "$@" || fail "$name: no window appeared within 60 s, twice"
+    fi
+}
+
+try_start_in_window() {
     local name=$1
     shift
     (cd "$out" && exec "$1" --scale 3 "${@:2}" --report "$out/$name.json" 2> "$out/$name.errors") &
     running_pid=$!
-    # A sanitized build on a loaded machine may take a while; a program that ends first says why.
     local deadline=$((SECONDS + 60))
     window_id=
     while [ -z "$window_id" ]; do
         kill -0 "$running_pid" 2> /dev/null ||
             fail "$name: ended before its window appeared: $(cat "$out/$name.errors")"
-        [ $SECONDS -lt $deadline ] || fail "$name: no window appeared within 60 s"
+        [ $SECONDS -lt $deadline ] || return 1
         sleep 0.2
         window_id=$(xdotool search --onlyvisible --name "^$name:" 2> /dev/null | head -n 1) || true
     done
