@@ -98,8 +98,15 @@ uint16_t Bios::read_key() {
 }
 
 std::optional<uint16_t> Bios::peek_key() {
-    machine_.advance(machine_.profile().interrupt_entry);
-    return first_buffered_key();
+    const Tick cost = machine_.profile().interrupt_entry;
+    // Asked again at once after an empty answer, with nothing done in between: the program is
+    // polling (and its loop does nothing else), so its empty answers up to the next event,
+    // which alone can bring a key, are skipped.
+    if (machine_.now() == empty_answer_at_) machine_.skip_undisturbed_steps(cost);
+    machine_.advance(cost);
+    const std::optional<uint16_t> key = first_buffered_key();
+    empty_answer_at_ = key ? NEVER : machine_.now();
+    return key;
 }
 
 std::optional<uint16_t> Bios::first_buffered_key() const {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/interrupt_handler.h"
+#include "platform/scheduler.h"
 
 namespace retrace {
 
@@ -57,6 +58,7 @@ class Bios {
     size_t key_count_ = 0;
     uint8_t shift_state_ = 0;  // bit 0 right shift, bit 1 left shift, bit 2 ctrl, bit 3 alt
     uint32_t time_of_day_ = 0;
+    Tick empty_answer_at_ = NEVER;  // when peek_key last found the buffer empty
     int cursor_column_ = 0;
     int cursor_row_ = 0;
 };

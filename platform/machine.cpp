@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace retrace {
 
@@ -85,6 +86,13 @@ void Machine::skip_polling_reads(uint16_t port, Tick ready) {
     advance_to(now + std::min(unmet, undisturbed) * read);
 }
 
+void Machine::skip_undisturbed_steps(Tick step) {
+    const Tick now = scheduler_.now_;
+    const Tick next = scheduler_.next_due_;
+    if (step == 0 || next == NEVER || next <= now) return;
+    advance_to(now + (next - now - 1) / step * step);
+}
+
 void Machine::fire_due_events() {
     while (scheduler_.next_due_ <= scheduler_.now_) {
         const Tick due = scheduler_.next_due_;
@@ -162,39 +170,43 @@ uint8_t Machine::vram_read8(uint16_t offset) {
     return value;
 }
 
-template <class Element>
-void Machine::string_operation(size_t count, Tick unit_cost, Element element) {
-    while (count > 0) {
+template <class Elements>
+void Machine::string_operation(size_t count, Tick unit_cost, Elements elements) {
+    for (size_t first = 0; first < count;) {
         // Run the elements that begin before the next timed event; the event then happens at
         // its own tick, during the last of them.
-        size_t run = count;
+        size_t run = count - first;
         if (const Tick next = scheduler_.next_due_; next != NEVER) {
             const Tick room = next > scheduler_.now_ ? (next - scheduler_.now_) / unit_cost + 1 : 1;
-            run = static_cast<size_t>(std::min<Tick>(count, room));
+            run = static_cast<size_t>(std::min<Tick>(run, room));
         }
-        for (size_t i = 0; i < run; ++i) element();
-        count -= run;
+        elements(first, run);
+        first += run;
         advance(run * unit_cost);
     }
 }
 
+// x86 memory holds a word's low byte first, as this host does.
+static_assert(std::endian::native == std::endian::little);
+
 void Machine::vram_copy_words(uint16_t offset, const uint16_t* words, size_t count) {
-    string_operation(count, config_.profile.vram_word_write, [&] {
-        vga_.write_memory(offset, *words & 0xFF);
-        vga_.write_memory(static_cast<uint16_t>(offset + 1), *words >> 8);
-        offset = static_cast<uint16_t>(offset + 2);
-        ++words;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(words);
+    string_operation(count, config_.profile.vram_word_write, [&](size_t first, size_t run) {
+        vga_.write_memory_run(static_cast<uint16_t>(offset + 2 * first), bytes + 2 * first,
+                              2 * run);
     });
 }
 
 void Machine::vram_copy_bytes(uint16_t offset, const uint8_t* bytes, size_t count) {
-    string_operation(count, config_.profile.vram_byte_write,
-                     [&] { vga_.write_memory(offset++, *bytes++); });
+    string_operation(count, config_.profile.vram_byte_write, [&](size_t first, size_t run) {
+        vga_.write_memory_run(static_cast<uint16_t>(offset + first), bytes + first, run);
+    });
 }
 
 void Machine::vram_fill(uint16_t offset, uint8_t value, size_t count) {
-    string_operation(count, config_.profile.vram_byte_write,
-                     [&] { vga_.write_memory(offset++, value); });
+    string_operation(count, config_.profile.vram_byte_write, [&](size_t first, size_t run) {
+        vga_.fill_memory_run(static_cast<uint16_t>(offset + first), value, run);
+    });
 }
 
 }  // namespace retrace

@@ -98,6 +98,11 @@ class Machine {
     // sees the state, that reading port by port would give; an event could run a handler that
     // changes the condition or delays the reads, so reads around events stay real.
     void skip_polling_reads(uint16_t port, Tick ready);
+    // Fast-forwards a loop that only repeats one step of `step` ticks, such as a program asking
+    // the BIOS again and again whether a key has come: skips the whole steps that end before
+    // the next timed event. Only an event can bring what the loop waits for, so those steps
+    // would all see nothing new; the loop's next real step comes at the tick it would have.
+    void skip_undisturbed_steps(Tick step);
     void busy_loop(uint32_t iterations);
     void cpu_cycles(uint32_t cycles) { advance(cpu_clock_.ticks_for(cycles)); }
     const MachineProfile& profile() const { return config_.profile; }
@@ -193,9 +198,10 @@ class Machine {
     // INT n: the vector's handler runs with the interrupt flag clear, as after an IRQ.
     void run_interrupt_handler(uint8_t n);
     // A string instruction (REP MOVSW, REP STOSB): `count` elements of `unit_cost` each; an
-    // interrupt that falls due meanwhile sees the elements that began before it.
-    template <class Element>
-    void string_operation(size_t count, Tick unit_cost, Element element);
+    // interrupt that falls due meanwhile sees the elements that began before it. The elements
+    // go in runs between events: `elements(first, run)` does elements first to first + run - 1.
+    template <class Elements>
+    void string_operation(size_t count, Tick unit_cost, Elements elements);
     // What answers on a port that no device decodes: reads float high, writes go nowhere.
     struct NoDevice {
         uint8_t read_port(uint16_t) { return 0xFF; }

@@ -51,6 +51,10 @@ class Vga final : public PortDevice {
     // chain-4, the map mask and read map select. While the graphics controller maps video
     // memory at B000 or B800 (text mode) the window is empty: writes vanish, reads give 0xFF.
     void write_memory(uint16_t offset, uint8_t value);
+    // Runs of bytes from `offset` on (wrapping at 64 KB), each written as write_memory writes
+    // it: the registers that route them are read once a run.
+    void write_memory_run(uint16_t offset, const uint8_t* bytes, size_t count);
+    void fill_memory_run(uint16_t offset, uint8_t value, size_t count);
     uint8_t read_memory(uint16_t offset);
 
     // The BIOS mode set: loads the standard register set of mode 0x13 or 0x03, clears video
@@ -120,6 +124,8 @@ class Vga final : public PortDevice {
     void write_attribute_port(uint8_t value);
     bool colour_addresses() const { return misc_output_ & 1; }
     bool window_at_a000() const;
+    template <class ByteAt>
+    void write_run(uint16_t offset, size_t count, ByteAt byte_at);
     uint64_t dots_since_epoch(Tick t) const;
     uint64_t dot_in_frame(Tick t) const { return dots_since_epoch(t) % timing_.frame_dots; }
     void scan_out_graphics(Frame& frame) const;

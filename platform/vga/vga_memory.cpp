@@ -20,17 +20,35 @@ bool Vga::window_at_a000() const {
     return ((graphics_[GC_MISCELLANEOUS] >> 2) & 3) <= 1;
 }
 
-void Vga::write_memory(uint16_t offset, uint8_t value) {
+template <class ByteAt>
+void Vga::write_run(uint16_t offset, size_t count, ByteAt byte_at) {
     if (!window_at_a000()) return;
     const uint8_t map_mask = sequencer_[SEQ_MAP_MASK];
     if (sequencer_[SEQ_MEMORY_MODE] & MEMORY_MODE_CHAIN_4) {
-        const int plane = offset & 3;
-        if (map_mask & (1 << plane)) planes_[plane][offset >> 2] = value;
+        for (size_t i = 0; i < count; ++i, ++offset) {
+            const int plane = offset & 3;
+            if (map_mask & (1 << plane)) planes_[plane][offset >> 2] = byte_at(i);
+        }
         return;
     }
-    for (int plane = 0; plane < 4; ++plane) {
-        if (map_mask & (1 << plane)) planes_[plane][offset] = value;
+    for (size_t i = 0; i < count; ++i, ++offset) {
+        const uint8_t value = byte_at(i);
+        for (int plane = 0; plane < 4; ++plane) {
+            if (map_mask & (1 << plane)) planes_[plane][offset] = value;
+        }
     }
+}
+
+void Vga::write_memory(uint16_t offset, uint8_t value) {
+    fill_memory_run(offset, value, 1);
+}
+
+void Vga::write_memory_run(uint16_t offset, const uint8_t* bytes, size_t count) {
+    write_run(offset, count, [bytes](size_t i) { return bytes[i]; });
+}
+
+void Vga::fill_memory_run(uint16_t offset, uint8_t value, size_t count) {
+    write_run(offset, count, [value](size_t) { return value; });
 }
 
 uint8_t Vga::read_memory(uint16_t offset) {
