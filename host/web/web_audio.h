@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "host/listener/listener_sound.h"
+#include "host/window/played_sound.h"
 #include "host/window/queue_depth_control.h"
 #include "platform/clock.h"
 
 namespace retrace {
 
-class WebAudio {
+class WebAudio final : public PlayedSound {
   public:
     // nullptr when the page plays no sound.
     static std::unique_ptr<WebAudio> open(OutputFilter filter);
@@ -24,10 +25,8 @@ class WebAudio {
     }
     // Queues everything up to virtual time `now`; call it every frame.
     void update(Tick now);
-    // Stops the sound within a few milliseconds (a pause, a seek).
-    void fade_out();
-    // Sound goes on from virtual time `from` (after a pause or a seek).
-    void restart(Tick from);
+    void fade_out() override;
+    void restart(Tick from) override;
 
   private:
     WebAudio(uint32_t rate, OutputFilter filter);

@@ -28,13 +28,14 @@ WebFrontEnd::WebFrontEnd(Machine& machine, const WebRunSetup& setup)
     : position_(machine, setup.keys, setup.surveyor, setup.deadline),
       command_(*setup.command),
       paced_(setup.paced),
-      audio_(setup.paced ? WebAudio::open(setup.filter) : nullptr) {
+      audio_(setup.paced ? WebAudio::open(setup.filter) : nullptr),
+      transport_(position_, audio_.get()) {
     if (paced_ && setup.from > 0) position_.run_ahead_to(setup.from);
 }
 
 void WebFrontEnd::on_sound_byte(Tick when, uint8_t value) {
     picture_.sound_byte(when, value);
-    if (audio_ && !position_.running_ahead() && !paused_) {
+    if (audio_ && !position_.running_ahead() && !transport_.paused()) {
         audio_->dac_byte(when, value, dac_source_of(position_.machine()));
     }
 }
@@ -42,22 +43,18 @@ void WebFrontEnd::on_sound_byte(Tick when, uint8_t value) {
 void WebFrontEnd::on_vertical_retrace(Tick when) {
     const bool was_running_ahead = position_.running_ahead();
     if (paced_ && !was_running_ahead) {
-        const auto wait = paused_ ? WallClockPacer::Clock::duration::zero()
-                                  : pacer_.wait_before(when, WallClockPacer::Clock::now());
         // Always a turn of the event loop, even when late: the page draws and takes input then.
         emscripten_sleep(static_cast<unsigned>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
+            std::chrono::duration_cast<std::chrono::milliseconds>(transport_.wait_before(when))
+                .count()));
         take_visitor_input();
     }
     if (!position_.at_retrace(when) || !paced_) return;
-    if (was_running_ahead) {
-        pacer_.restart();
-        if (audio_ && !paused_) audio_->restart(when);
-    }
+    if (was_running_ahead) transport_.play_on_from(when);
     show();
     tell_position();
-    if (audio_ && !paused_) audio_->update(when);
-    step_ = false;
+    if (audio_ && !transport_.paused()) audio_->update(when);
+    transport_.frame_shown();
     wait_while_paused();
 }
 
@@ -74,7 +71,7 @@ void WebFrontEnd::show() {
 void WebFrontEnd::tell_position() {
     std::string json = "{\"now\":" + seconds_json(position_.retrace());
     json += ",\"paused\":";
-    json += paused_ ? "true" : "false";
+    json += transport_.paused() ? "true" : "false";
     json += ",\"program\":" + json_string(program_on_screen(command_, position_.machine()).name);
     json += ",\"frame\":" + json_string(frame_file_name(command_.name, position_.retrace()));
     json += ",\"keys\":" + json_string(position_.key_log().script());
@@ -98,7 +95,7 @@ void WebFrontEnd::tell_position() {
 void WebFrontEnd::wait_while_paused() {
     // The frame stays; the page hears again where the run is after input, and now and then
     // (the timeline may want the run's course once the pointer comes to it).
-    for (int polls = 1; paused_ && !step_ && !position_.running_ahead(); ++polls) {
+    for (int polls = 1; transport_.holding(); ++polls) {
         emscripten_sleep(PAUSED_POLL_MS);
         const bool took_input = take_visitor_input();
         if (!position_.running_ahead() && (took_input || polls % PAUSED_TELL_POLLS == 0)) {
@@ -113,21 +110,18 @@ bool WebFrontEnd::take_visitor_input() {
         took = true;
         take_key(event);
         // A step or a seek completes before the input after it acts.
-        if (step_ || seek_to_) break;
+        if (transport_.stepping() || transport_.seek_asked()) break;
     }
-    for (int command; !step_ && !seek_to_ && (command = retrace_page_next_command()) >= 0;) {
+    for (int command; !transport_.stepping() && !transport_.seek_asked() &&
+                      (command = retrace_page_next_command()) >= 0;) {
         took = true;
         if (command == RETRACE_PAGE_SEEK) {
-            seek_to_ = seconds_to_ticks(std::max(0.0, retrace_page_command_seconds()));
+            transport_.seek(seconds_to_ticks(std::max(0.0, retrace_page_command_seconds())));
         } else {
             apply(static_cast<Transport>(command));
         }
     }
-    if (seek_to_) {
-        const Tick target = *seek_to_;
-        seek_to_.reset();
-        move_to(position_.frame_for_seek(target));
-    }
+    transport_.make_seek();
     return took;
 }
 
@@ -144,46 +138,14 @@ void WebFrontEnd::take_key(int event) {
 }
 
 void WebFrontEnd::apply(Transport transport) {
-    // Relative seeks add up over the input of one turn.
-    if (const auto target = seek_target(transport, seek_to_.value_or(position_.retrace()))) {
-        seek_to_ = target;
-        return;
-    }
+    if (transport_.apply(transport)) return;
     switch (transport) {
-        case Transport::PAUSE:
-            set_paused(!paused_);
-            break;
-        case Transport::FRAME_FORWARD:
-            set_paused(true);
-            step_ = true;
-            break;
-        case Transport::FRAME_BACK:
-            set_paused(true);
-            move_to(position_.previous_frame());
-            break;
         case Transport::SAVE_FRAME:
             retrace_page_save_frame(frame_file_name(command_.name, position_.retrace()).c_str());
             break;
         default:
             break;
     }
-}
-
-void WebFrontEnd::set_paused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    if (paused) {
-        if (audio_) audio_->fade_out();
-        return;
-    }
-    pacer_.restart();
-    if (audio_) audio_->restart(position_.machine().now());
-}
-
-void WebFrontEnd::move_to(std::optional<Tick> frame) {
-    if (!frame) return;
-    if (audio_) audio_->fade_out();
-    position_.go_to_frame(*frame);
 }
 
 void WebFrontEnd::finish() {

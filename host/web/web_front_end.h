@@ -18,8 +18,7 @@
 #include "host/run/run_position.h"
 #include "host/web/page_picture.h"
 #include "host/web/web_audio.h"
-#include "host/window/transport_keys.h"
-#include "host/window/wall_clock_pacer.h"
+#include "host/window/run_transport.h"
 
 namespace retrace {
 
@@ -54,17 +53,12 @@ class WebFrontEnd : public FrontEnd {
     bool take_visitor_input();
     void take_key(int event);
     void apply(Transport transport);
-    void set_paused(bool paused);
-    void move_to(std::optional<Tick> frame);
 
     RunPosition position_;
     const ProgramSequence& command_;
     const bool paced_;
     std::unique_ptr<WebAudio> audio_;
-    WallClockPacer pacer_;
-    bool paused_ = false;
-    bool step_ = false;            // one frame forward while paused
-    std::optional<Tick> seek_to_;  // a seek asked for by the input being taken
+    RunTransport transport_;
     Frame frame_;
     PagePicture picture_;
 };

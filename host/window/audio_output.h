@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "host/listener/listener_sound.h"
+#include "host/window/played_sound.h"
 #include "host/window/queue_depth_control.h"
 #include "platform/clock.h"
 
 namespace retrace {
 
-class AudioOutput {
+class AudioOutput final : public PlayedSound {
   public:
     // Opens the default audio device; nullptr when there is none (the run goes on silent).
     static std::unique_ptr<AudioOutput> open(OutputFilter filter = OutputFilter::CARD);
@@ -31,10 +32,10 @@ class AudioOutput {
     // Queues everything up to virtual time `now`; call it regularly (every frame).
     void update(Tick now);
     // Stops the sound within a few milliseconds, fading out what plays (a pause, a seek).
-    void fade_out();
+    void fade_out() override;
     // Sound goes on from virtual time `from` (after a pause or a seek): what is queued fades
     // out, and the DAC bytes from `from` on fade in after the queue's usual lead.
-    void restart(Tick from);
+    void restart(Tick from) override;
     // Waits, for a bounded time, until the queued sound has played.
     void drain();
 

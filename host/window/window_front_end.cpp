@@ -34,6 +34,7 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, Recorder& recorder,
       recorder_(recorder),
       window_(std::move(window)),
       audio_(AudioOutput::open(setup.filter)),
+      transport_(position_, audio_.get()),
       command_(*setup.command),
       hint_until_(SDL_GetTicks() + HINT_MS) {
     if (setup.from > 0) position_.run_ahead_to(setup.from);
@@ -51,7 +52,8 @@ void WindowFrontEnd::start_over(Machine& machine, Tick target) {
 void WindowFrontEnd::on_sound_byte(Tick when, uint8_t value) {
     const DacSource source = dac_source_of(position_.machine());
     if (inspector_) inspector_->sound_byte(when, value);
-    if (audio_ && !position_.running_ahead() && !paused_) audio_->dac_byte(when, value, source);
+    if (audio_ && !position_.running_ahead() && !transport_.paused())
+        audio_->dac_byte(when, value, source);
     if (when >= recorded_sound_to_) {
         recorder_.record_sound(when, value, source);
         recorded_sound_to_ = when + 1;
@@ -68,25 +70,20 @@ void WindowFrontEnd::record_frame(Tick when) {
 void WindowFrontEnd::on_vertical_retrace(Tick when) {
     const bool was_running_ahead = position_.running_ahead();
     if (!was_running_ahead) {
-        if (!paused_) {
-            std::this_thread::sleep_for(pacer_.wait_before(when, WallClockPacer::Clock::now()));
-        }
+        std::this_thread::sleep_for(transport_.wait_before(when));
         handle_events();
     }
     if (!position_.at_retrace(when)) {
         record_frame(when);
         return;
     }
-    if (was_running_ahead) {
-        pacer_.restart();
-        if (audio_ && !paused_) audio_->restart(when);
-    }
+    if (was_running_ahead) transport_.play_on_from(when);
     position_.machine().vga().scan_out(frame_);
     if (inspector_) paint_panel(when, frame_);
     show(frame_);
     record_frame(when);
-    if (audio_ && !paused_) audio_->update(when);
-    step_ = false;
+    if (audio_ && !transport_.paused()) audio_->update(when);
+    transport_.frame_shown();
     wait_while_paused();
 }
 
@@ -99,7 +96,7 @@ void WindowFrontEnd::show(const Frame& frame) {
 }
 
 void WindowFrontEnd::wait_while_paused() {
-    while (paused_ && !step_ && !position_.running_ahead()) {
+    while (transport_.holding()) {
         SDL_Delay(PAUSED_POLL_MS);
         handle_events();
         // The frame stays; the timeline and the title may change.
@@ -117,13 +114,11 @@ void WindowFrontEnd::handle_events() {
         handle_mouse(event);
         // A step or a seek by key completes before the keys after it act (a drag on the
         // timeline seeks once for all the moves queued).
-        if (step_ || (seek_to_ && event.type == SDL_KEYDOWN)) break;
+        if (transport_.stepping() || (transport_.seek_asked() && event.type == SDL_KEYDOWN)) {
+            break;
+        }
     }
-    if (seek_to_) {
-        const Tick target = *seek_to_;
-        seek_to_.reset();
-        move_to(position_.frame_for_seek(target));
-    }
+    transport_.make_seek();
 }
 
 void WindowFrontEnd::handle_key(const SDL_KeyboardEvent& event) {
@@ -153,34 +148,20 @@ void WindowFrontEnd::handle_mouse(const SDL_Event& event) {
     const Rect bar = window_->timeline_area();
     if (event.type == SDL_MOUSEMOTION) {
         timeline_until_ = SDL_GetTicks() + TIMELINE_AFTER_MOUSE_MS;
-        if (dragging_) seek_to_ = timeline_time_at(bar, event.motion.x, position_.course().end);
+        if (dragging_)
+            transport_.seek(timeline_time_at(bar, event.motion.x, position_.course().end));
     } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
                on_timeline(bar, event.button.x, event.button.y)) {
         dragging_ = true;
-        seek_to_ = timeline_time_at(bar, event.button.x, position_.course().end);
+        transport_.seek(timeline_time_at(bar, event.button.x, position_.course().end));
     } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
         dragging_ = false;
     }
 }
 
 void WindowFrontEnd::apply(Transport transport) {
-    // Relative seeks add up over the input of one turn.
-    if (const auto target = seek_target(transport, seek_to_.value_or(position_.retrace()))) {
-        seek_to_ = target;
-        return;
-    }
+    if (transport_.apply(transport)) return;
     switch (transport) {
-        case Transport::PAUSE:
-            set_paused(!paused_);
-            break;
-        case Transport::FRAME_FORWARD:
-            set_paused(true);
-            step_ = true;
-            break;
-        case Transport::FRAME_BACK:
-            set_paused(true);
-            move_to(position_.previous_frame());
-            break;
         case Transport::SAVE_FRAME:
             save_frame();
             break;
@@ -195,25 +176,9 @@ void WindowFrontEnd::apply(Transport transport) {
     }
 }
 
-void WindowFrontEnd::set_paused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    if (paused) {
-        if (audio_) audio_->fade_out();
-        return;
-    }
-    pacer_.restart();
-    if (audio_) audio_->restart(position_.machine().now());
-}
-
-void WindowFrontEnd::move_to(std::optional<Tick> frame) {
-    if (!frame) return;
-    if (audio_) audio_->fade_out();
-    position_.go_to_frame(*frame);
-}
-
 std::optional<TimelineView> WindowFrontEnd::timeline() {
-    if (!paused_ && !dragging_ && SDL_GetTicks() >= timeline_until_) return std::nullopt;
+    if (!transport_.paused() && !dragging_ && SDL_GetTicks() >= timeline_until_)
+        return std::nullopt;
     const RunCourse& known = position_.course();
     TimelineView view{.now = position_.retrace(),
                       .length = position_.known_length(),
@@ -236,8 +201,9 @@ void WindowFrontEnd::update_title() {
                       position_.course().ended ? "" : "+");
         title += times.data();
     }
-    if (paused_) title += at_end_ ? "  PAUSED AT THE END" : "  PAUSED";
-    if (paused_ || SDL_GetTicks() < hint_until_) title += std::string("  (") + TRANSPORT_HINT + ")";
+    if (transport_.paused()) title += at_end_ ? "  PAUSED AT THE END" : "  PAUSED";
+    if (transport_.paused() || SDL_GetTicks() < hint_until_)
+        title += std::string("  (") + TRANSPORT_HINT + ")";
     window_->set_title(title);
 }
 
@@ -261,7 +227,7 @@ void WindowFrontEnd::show_panel(bool shown) {
     inspector_.emplace(position_.machine());
     // Paused, the machine stands at the retrace of the frame on display; playing, the next
     // frame brings its panel.
-    if (paused_ && !step_ && !position_.running_ahead()) {
+    if (transport_.holding()) {
         paint_panel(position_.retrace(), window_->shown());
     }
 }
@@ -272,14 +238,14 @@ void WindowFrontEnd::paint_panel(Tick retrace, const Frame& frame) {
 }
 
 void WindowFrontEnd::hold_at_end() {
-    if (!paused_ && !position_.running_ahead()) return;
+    if (!transport_.paused() && !position_.running_ahead()) return;
     if (position_.running_ahead()) {
         // The frames run through were not drawn: the last is shown by going back to it.
-        set_paused(true);
+        transport_.set_paused(true);
         if (const auto last = position_.stop_running_ahead()) throw ReplayRequested{*last};
     }
     at_end_ = true;
-    while (paused_) {
+    while (transport_.paused()) {
         SDL_Delay(PAUSED_POLL_MS);
         try {
             handle_events();
@@ -287,14 +253,14 @@ void WindowFrontEnd::hold_at_end() {
             return;  // closed: the run has ended already, as its programs ended it
         }
         // Nothing lies ahead of the end.
-        step_ = false;
+        transport_.frame_shown();
         position_.stop_running_ahead();
         show(window_->shown());
     }
 }
 
 void WindowFrontEnd::finish() {
-    if (audio_ && !paused_) {
+    if (audio_ && !transport_.paused()) {
         audio_->update(position_.machine().now());
         audio_->drain();
     }

@@ -32,8 +32,7 @@
 #include "host/run/run_position.h"
 #include "host/window/audio_output.h"
 #include "host/window/display_window.h"
-#include "host/window/transport_keys.h"
-#include "host/window/wall_clock_pacer.h"
+#include "host/window/run_transport.h"
 
 namespace retrace {
 
@@ -76,9 +75,6 @@ class WindowFrontEnd : public FrontEnd {
     void handle_key(const SDL_KeyboardEvent& key);
     void handle_mouse(const SDL_Event& event);
     void apply(Transport transport);
-    void set_paused(bool paused);
-    // Moves to `frame`, if any: see RunPosition.
-    void move_to(std::optional<Tick> frame);
     std::optional<TimelineView> timeline();
     void update_title();
     void save_frame();
@@ -90,12 +86,9 @@ class WindowFrontEnd : public FrontEnd {
     std::unique_ptr<DisplayWindow> window_;
     std::unique_ptr<AudioOutput> audio_;
     CtrlCCatcher ctrl_c_;  // after the window and the audio, which may set up signal handling
-    WallClockPacer pacer_;
+    RunTransport transport_;
     const ProgramSequence& command_;
 
-    bool paused_ = false;
-    bool step_ = false;            // one frame forward while paused
-    std::optional<Tick> seek_to_;  // a seek asked for by the events being handled
     bool dragging_ = false;
     Uint32 timeline_until_ = 0;  // SDL ticks: the timeline shows until then after a mouse move
     Uint32 hint_until_ = 0;
