@@ -17,6 +17,7 @@ EM_JS(void, retrace_page_position, (const char* json),
       { Module.retracePage.position(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, retrace_page_save_frame, (const char* name),
       { Module.retracePage.saveFrame(UTF8ToString(name)); });
+EM_JS(void, retrace_page_panel_shown, (int shown), { Module.retracePage.panelShown(shown); });
 EM_JS(uint32_t, retrace_page_audio_rate, (), { return Module.retracePage.audioRate(); });
 EM_JS(int, retrace_page_audio_queued, (), { return Module.retracePage.audioQueued(); });
 EM_JS(void, retrace_page_play_audio, (const int16_t* samples, size_t count),

@@ -35,6 +35,9 @@ int retrace_page_wants_course();
 void retrace_page_position(const char* json);
 // Saves the frame on the canvas as a PNG file of that name.
 void retrace_page_save_frame(const char* name);
+// The frames come beside the inspector's panel from now on (1), or alone (0): the page fits
+// the canvas to their shape.
+void retrace_page_panel_shown(int shown);
 
 // The audio context's sample rate; 0 when the page plays no sound.
 uint32_t retrace_page_audio_rate();

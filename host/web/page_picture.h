@@ -13,8 +13,10 @@ namespace retrace {
 
 class PagePicture {
   public:
-    // From now on the frames are shown beside the panel of `machine`.
+    // From now on the frames are shown beside the panel of `machine`, or no longer.
     void inspect(const Machine& machine) { inspector_.emplace(machine); }
+    void stop_inspecting() { inspector_.reset(); }
+    bool inspecting() const { return inspector_.has_value(); }
     // A replay goes on on a fresh machine: the panel shows that one.
     void follow(const Machine& machine) {
         if (inspector_) inspector_.emplace(machine);

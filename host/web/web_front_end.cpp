@@ -143,9 +143,24 @@ void WebFrontEnd::apply(Transport transport) {
         case Transport::SAVE_FRAME:
             retrace_page_save_frame(frame_file_name(command_.name, position_.retrace()).c_str());
             break;
+        case Transport::TOGGLE_PANEL:
+            show_panel(!picture_.inspecting());
+            break;
         default:
             break;
     }
+}
+
+void WebFrontEnd::show_panel(bool shown) {
+    if (shown) {
+        picture_.inspect(position_.machine());
+    } else {
+        picture_.stop_inspecting();
+    }
+    retrace_page_panel_shown(shown ? 1 : 0);
+    // Paused, the machine stands at the retrace of the frame on display; playing, the next
+    // frame brings the new picture.
+    if (transport_.holding()) show();
 }
 
 void WebFrontEnd::finish() {

@@ -42,7 +42,7 @@ class WebFrontEnd : public FrontEnd {
 
     // The run starts over on `machine`, fresh, after ReplayRequested.
     void start_over(Machine& machine, Tick target);
-    // Shows every frame beside the inspector's panel (the page's `inspect=1`).
+    // Shows every frame beside the inspector's panel (the page's `inspect=1`; Ctrl+I toggles it).
     void inspect() { picture_.inspect(position_.machine()); }
 
   private:
@@ -53,6 +53,7 @@ class WebFrontEnd : public FrontEnd {
     bool take_visitor_input();
     void take_key(int event);
     void apply(Transport transport);
+    void show_panel(bool shown);
 
     RunPosition position_;
     const ProgramSequence& command_;

@@ -28,7 +28,7 @@ const TOUCH_KEYS = {
 // How long the timeline keeps the run's course fresh after the pointer was over the controls.
 const ACTIVE_MS = 3000;
 
-function retraceControls({ send, type, canvas, say }) {
+function retraceControls({ send, type, frame, say }) {
   const controls = document.getElementById("controls");
   const playButton = document.getElementById("play");
   const timeline = document.getElementById("timeline");
@@ -101,7 +101,7 @@ function retraceControls({ send, type, canvas, say }) {
   }
 
   function saveFrame(name) {
-    canvas.toBlob((blob) => {
+    frame.picture().toBlob((blob) => {
       const link = document.createElement("a");
       link.href = URL.createObjectURL(blob);
       link.download = name;
@@ -111,7 +111,7 @@ function retraceControls({ send, type, canvas, say }) {
   }
 
   function showTouchKeys(program) {
-    const offer = TOUCH_KEYS[program] ? TOUCH_KEYS[program](canvas.width) : [];
+    const offer = TOUCH_KEYS[program] ? TOUCH_KEYS[program](frame.width()) : [];
     const wanted = program + ":" + offer.map(([label]) => label).join(",");
     if (wanted === touchKeysFor) return;
     touchKeysFor = wanted;

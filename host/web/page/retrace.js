@@ -19,7 +19,9 @@
   const program = params.get("program") || "demo";
   const sound = params.get("sound") || "sb";
   const headless = params.get("headless") === "1";
-  const inspecting = RetraceInspect.wanted(params);
+  let inspecting = RetraceInspect.wanted(params);
+  // The look the visitor asked for (look=, Ctrl+L); the inspector's picture stays sharp.
+  let chosenLook = params.get("look") || "sharp";
   // The page's options with a value, and the host option each one passes on.
   const HOST_OPTIONS = {
     keys: "--keys", sound: "--sound", filter: "--filter", machine: "--machine",
@@ -28,7 +30,7 @@
   // The page's flags (=1 or =0), and the host flag each one passes on when 1 (none: the page's).
   const FLAGS = { headless: "--headless", inspect: "--inspect", autostart: null };
   const body = document.body;
-  const canvas = document.getElementById("screen");
+  let canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
   const startButton = document.getElementById("start");
   const statusLine = document.getElementById("status");
@@ -100,7 +102,7 @@
   // seconds, Home the start, S saves the frame). The browser keeps its other Ctrl shortcuts
   // (reload, new tab...) and everything typed with the Meta key.
   const PAGE_CTRL_KEYS = new Set(["ControlLeft", "ControlRight", "KeyC", "Space", "Comma",
-    "Period", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "KeyS"]);
+    "Period", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "KeyS", "KeyI", "KeyL"]);
   // SDL's modifier bits (KMOD_LSHIFT, KMOD_LCTRL, KMOD_LALT) and the bridge's packing of them.
   const KMOD = { shift: 0x1, ctrl: 0x40, alt: 0x100 };
   const MODIFIERS = 0x200;
@@ -114,6 +116,15 @@
   function onKey(event) {
     const usage = USAGES[event.code];
     if (usage === undefined || event.metaKey) return;
+    // Ctrl+L changes how the page draws, which the program never sees.
+    if (event.ctrlKey && event.code === "KeyL") {
+      event.preventDefault();
+      if (!event.repeat) {
+        chosenLook = chosenLook === "crt" ? "sharp" : "crt";
+        useLook();
+      }
+      return;
+    }
     const held = (event.shiftKey ? KMOD.shift : 0) | (event.ctrlKey ? KMOD.ctrl : 0) |
                  (event.altKey ? KMOD.alt : 0);
     keyEvents.push(usage + MODIFIERS * held + (event.repeat ? KEY_REPEAT : 0));
@@ -151,7 +162,11 @@
 
   let look = null;
   let image = null;
+  // The frame shown last: a view of the program's memory, which holds it until the next frame
+  // (a view that the memory's growth has emptied is not used).
+  let lastFrame = null;
   function present(rgb, width, height) {
+    lastFrame = { rgb, width, height };
     if (look) {
       look.present(rgb, width, height);
       return;
@@ -162,14 +177,49 @@
       image = new ImageData(width, height);
       smoothWhenSmaller();
     }
-    const rgba = image.data;
+    copyToRgba(rgb, image.data);
+    canvas.getContext("2d").putImageData(image, 0, 0);
+  }
+
+  // Draws in the look wanted from now on, and the frame on screen again. A canvas keeps the kind
+  // of drawing it began with (2D or WebGL), so a change of kind takes a fresh one.
+  function useLook() {
+    const name = inspecting ? "sharp" : chosenLook;
+    if (look || name === "crt") {
+      const focused = document.activeElement === canvas;
+      const fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+      image = null;
+      if (focused) canvas.focus();
+    }
+    look = RetraceLook.open(name, canvas, say);
+    const frame = lastFrame;
+    if (frame && frame.rgb.length === frame.width * frame.height * 3) {
+      present(frame.rgb, frame.width, frame.height);
+    }
+  }
+
+  // The machine's own pixels of the frame shown last, for saving it: the canvas itself when it
+  // holds them, or a copy in sharp pixels when it shows the CRT look.
+  function framePicture() {
+    if (!look) return canvas;
+    const { rgb, width, height } = lastFrame;
+    const picture = document.createElement("canvas");
+    picture.width = width;
+    picture.height = height;
+    const pixels = new ImageData(width, height);
+    copyToRgba(rgb, pixels.data);
+    picture.getContext("2d").putImageData(pixels, 0, 0);
+    return picture;
+  }
+  function copyToRgba(rgb, rgba) {
     for (let from = 0, to = 0; from < rgb.length; from += 3, to += 4) {
       rgba[to] = rgb[from];
       rgba[to + 1] = rgb[from + 1];
       rgba[to + 2] = rgb[from + 2];
       rgba[to + 3] = 255;
     }
-    canvas.getContext("2d").putImageData(image, 0, 0);
   }
 
   // Sharp pixels where the canvas is shown at least as large as the frame; where the frame has
@@ -213,6 +263,11 @@
     wantsCourse: () => controls.wantsCourse(),
     position: (position) => controls.position(position),
     saveFrame: (name) => controls.saveFrame(name),
+    panelShown(shown) {
+      inspecting = shown !== 0;
+      useLook();
+      fitCanvas();
+    },
     audioRate: () => (audio ? audio.context.sampleRate : 0),
     audioQueued() {
       if (audio.context.state !== "running") return -1;
@@ -276,11 +331,15 @@
     startButton.hidden = true;
     body.dataset.state = "running";
     say(headless ? "Running as fast as possible…" : "");
-    // The inspector's picture stays in sharp pixels, as in the pictures of --inspect.
-    look = RetraceLook.open(inspecting ? "sharp" : params.get("look"), canvas, say);
+    useLook();
     openAudio();
     addEventListener("keydown", onKey);
-    if (!headless) controls = retraceControls({ send, type: (usage) => keyEvents.push(usage), canvas, say });
+    if (!headless) controls = retraceControls({
+      send,
+      type: (usage) => keyEvents.push(usage),
+      frame: { picture: framePicture, width: () => (lastFrame ? lastFrame.width : 0) },
+      say,
+    });
     canvas.focus();
     Module.callMain(hostArguments());
   }

@@ -46,6 +46,9 @@ const CRT_FRAMES = [
 const BEAM_PITCHES = 0.2;
 const GAP_PITCHES = 0.3;
 const MIN_SCAN_LINE_CONTRAST = 1.2;
+// The inspector's picture above its line of interrupt rates: the frame, video memory, the
+// beam's marks, the mode and the timer.
+const PANEL_ROWS_BEFORE_RATES = 590;
 
 // Serves the site at / and the native shots at /shots/; notes what it did not have.
 const missing = [];
@@ -133,9 +136,9 @@ async function runPage({ page, waitFor }, base, query) {
 }
 
 // Differences between the canvas (or a PNG saved by the page, at `savedUrl`) and a PNG,
-// decoded without colour management.
-function compareWithShot(page, shotUrl, savedUrl = "") {
-  return page.evaluate(async ([url, saved]) => {
+// decoded without colour management; in their first `rows` rows only, when given.
+function compareWithShot(page, shotUrl, savedUrl = "", rows = 0) {
+  return page.evaluate(async ([url, saved, rows]) => {
     const decode = async (from) => createImageBitmap(await (await fetch(from)).blob(),
                                                      { colorSpaceConversion: "none", premultiplyAlpha: "none" });
     const pixels = (bitmap) => {
@@ -153,7 +156,8 @@ function compareWithShot(page, shotUrl, savedUrl = "") {
                       : canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     let differing = 0;
     let first = "";
-    for (let i = 0; i < want.length; i += 4) {
+    const end = rows ? rows * canvas.width * 4 : want.length;
+    for (let i = 0; i < end; i += 4) {
       if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
         if (!differing) {
           const pixel = i / 4;
@@ -164,7 +168,7 @@ function compareWithShot(page, shotUrl, savedUrl = "") {
       }
     }
     return differing ? `${differing} pixels differ${first}` : "";
-  }, [shotUrl, savedUrl]);
+  }, [shotUrl, savedUrl, rows]);
 }
 
 // The frame on the page's canvas now, named as the page saves it ("demo-6.014.png"), against
@@ -243,6 +247,8 @@ async function checkTransport(driver, base, failures) {
   await frameOtherThan(driver, name);
   name = await checkFrameOnScreen(driver, keys, "a click on the timeline at 30 %", failures);
 
+  await checkPanelAndLookKeys(driver, keys, name, failures);
+
   // The page hands the PNG to the browser through a link's click: catch it there.
   await page.evaluate(() => {
     HTMLAnchorElement.prototype.click = function () {
@@ -256,6 +262,45 @@ async function checkTransport(driver, base, failures) {
   if (saved.name !== name || difference) {
     failures.push(`Save frame gave ${saved.name} for ${name}: ${difference || "same frame"}`);
   }
+}
+
+// Paused on the frame `name`: Ctrl+I puts the inspector's panel beside it, as --inspect --shot
+// paints it down to the interrupt rates (which count from when the panel opens), and a second
+// Ctrl+I takes it away; Ctrl+L draws it through a CRT's glass (where the
+// browser has WebGL) and a second Ctrl+L gives the sharp frame back.
+async function checkPanelAndLookKeys(driver, keys, name, failures) {
+  const { page, waitFor } = driver;
+  const ctrl = async (key) => {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(key);
+    await page.keyboard.up("Control");
+  };
+  const screenWidth = (width) =>
+    waitFor((wanted) => document.getElementById("screen").width === wanted, width, 10000);
+  const [, program, at] = name.match(/^(.*)-([0-9.]+)\.png$/);
+  const inspected = `inspected-${name}`;
+  nativeShot({ program, keys, at: Number(at), inspect: true }, inspected);
+  await ctrl("i");
+  await screenWidth(1040);
+  const withPanel = await compareWithShot(page, `/shots/${inspected}`, "", PANEL_ROWS_BEFORE_RATES);
+  await ctrl("i");
+  await screenWidth(320);
+  const alone = await compareWithShot(page, `/shots/${name}`);
+  console.log(`Ctrl+I twice on ${name}: ${withPanel || "the panel as --inspect --shot"}, ` +
+              `then ${alone || "the frame alone"}`);
+  if (withPanel || alone) failures.push(`Ctrl+I on ${name}: ${withPanel || alone}`);
+
+  const drawnThroughWebgl = () => document.getElementById("screen").getContext("2d") === null;
+  const hasWebgl = await page.evaluate(() => !!document.createElement("canvas").getContext("webgl"));
+  await ctrl("l");
+  if (hasWebgl) await waitFor(drawnThroughWebgl, null, 10000);
+  await ctrl("l");
+  await waitFor((webgl) => !webgl || document.getElementById("screen").getContext("2d") !== null,
+                hasWebgl, 10000);
+  const sharp = await compareWithShot(page, `/shots/${name}`);
+  console.log(`Ctrl+L twice on ${name}: ${hasWebgl ? "through WebGL, then " : ""}` +
+              `${sharp || "the sharp frame"}`);
+  if (sharp) failures.push(`Ctrl+L twice on ${name}: ${sharp}`);
 }
 
 // The on-screen keys type into the PC through the keyboard's path, into the key log: 3 at the
