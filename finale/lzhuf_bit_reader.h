@@ -12,6 +12,7 @@
 // if each byte flickered the moment it was taken.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -54,11 +55,13 @@ class LzhufDecoder::BitReader {
         return buffer_ | next_bytes >> length_;
     }
 
-    // Moves past `count` peeked bits (1 to 48) as `count` reads of one bit would: the last of
-    // them must still find more than 8 bits.
-    void skip_bits(uint32_t count) {
-        const uint32_t missing = count + 8 > length_ ? count + 8 - length_ : 0;
-        consume(count, (missing + 7) / 8);
+    // Moves past the first `count` bits (1 to 48) of `peeked`, what peek() gave, as `count`
+    // reads of one bit would: the last of them must still find more than 8 bits.
+    void skip_peeked(uint64_t peeked, uint32_t count) {
+        const uint32_t bytes = (std::max(count + 8, length_) - length_ + 7) / 8;
+        index_ = static_cast<uint16_t>(index_ + bytes);
+        length_ = length_ + 8 * bytes - count;
+        buffer_ = peeked << count & ~(~uint64_t{0} >> length_);
     }
 
     uint32_t bit() {
@@ -69,30 +72,12 @@ class LzhufDecoder::BitReader {
         return bit;
     }
 
-    // `count` bits (1 to 8), one read each.
-    uint32_t bits(uint32_t count) {
-        if (!can_peek()) {
-            uint32_t value = 0;
-            for (uint32_t k = 0; k < count; ++k) value = value << 1 | bit();
-            return value;
-        }
-        const auto value = static_cast<uint32_t>(peek() >> (64 - count));
-        skip_bits(count);
-        return value;
-    }
-
     // 8 bits in one read: it takes bytes only if it finds 8 bits or fewer.
     uint32_t byte() {
-        if (!can_peek()) {
-            if (length_ <= 8) fill();
-            const auto byte = static_cast<uint32_t>(buffer_ >> 56);
-            buffer_ <<= 8;
-            length_ -= 8;
-            return byte;
-        }
-        const auto byte = static_cast<uint32_t>(peek() >> 56);
-        const uint32_t missing = length_ <= 8 ? 9 - length_ : 0;
-        consume(8, (missing + 7) / 8);
+        if (length_ <= 8) fill();
+        const auto byte = static_cast<uint32_t>(buffer_ >> 56);
+        buffer_ <<= 8;
+        length_ -= 8;
         return byte;
     }
 
@@ -105,14 +90,6 @@ class LzhufDecoder::BitReader {
     }
 
   private:
-    // Takes `bytes` from the block into the buffer, then drops `count` bits from its front.
-    void consume(uint32_t count, uint32_t bytes) {
-        const uint64_t window = peek();
-        index_ = static_cast<uint16_t>(index_ + bytes);
-        length_ = length_ + 8 * bytes - count;
-        buffer_ = window << count & ~(~uint64_t{0} >> length_);
-    }
-
     void fill() {
         do {
             buffer_ |= uint64_t{take_byte()} << (56 - length_);
