@@ -4,15 +4,17 @@
 // exhausted block is cleared and read afresh.
 //
 // A reader holds the decoder's buffer state while a stream decodes and gives it back when it
-// goes: as a local it stays in registers. Away from the block's end, reads look at the next 64
-// bits at once and work out the bytes the step-by-step reads would take; the flickers of those
-// bytes are owed and made in one run after each symbol, before the next block is read and when
-// the reader goes. The decoder charges no time of its own, so the flickers and reads happen in
-// the same order, and with the time the input charges for each symbol's work between them, as
-// if each byte flickered the moment it was taken.
+// goes: as a local it stays in registers. Its state is where the next bit lies in the block
+// and how many bytes have been taken; the buffer holds the taken bytes' bits from there on, so
+// away from the block's end a read looks at the next 64 bits straight in the block and works
+// out the bytes the step-by-step reads would take from how far it has got. The buffer itself
+// is kept only near the block's end, where its bits may come from the block before. The
+// flickers of the bytes taken are owed and made in one run after each symbol, before the next
+// block is read and when the reader goes. The decoder charges no time of its own, so the
+// flickers and reads happen in the same order, and with the time the input charges for each
+// symbol's work between them, as if each byte flickered the moment it was taken.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -28,7 +30,7 @@ class LzhufDecoder::BitReader {
           input_(*decoder.input_file),
           block_(decoder.input_buffer.data()),
           buffer_(uint64_t{decoder.getbuf} << 48),
-          length_(decoder.getlen),
+          position_(decoder.input_index * 8 - decoder.getlen),
           index_(decoder.input_index),
           flickered_to_(decoder.input_index) {}
 
@@ -37,47 +39,49 @@ class LzhufDecoder::BitReader {
 
     ~BitReader() {
         make_owed_flickers();
-        decoder_.getbuf = static_cast<uint16_t>(buffer_ >> 48);
-        decoder_.getlen = static_cast<uint8_t>(length_);
+        decoder_.getbuf = static_cast<uint16_t>(buffered_bits() >> 48);
+        decoder_.getlen = static_cast<uint8_t>(length());
         decoder_.input_index = index_;
     }
 
-    // Whether peek() may look: the buffer's bits and the next 8 bytes of the block.
-    bool can_peek() const { return index_ <= INPUT_BLOCK_SIZE - 8; }
+    // Whether peek() may look: the buffer's bits all in this block, and the next 8 bytes.
+    bool can_peek() const { return position_ >= 0 && index_ <= INPUT_BLOCK_SIZE - 8; }
 
     // The next 64 bits, nothing taken.
     uint64_t peek() const {
         uint64_t next_bytes;
-        std::memcpy(&next_bytes, block_ + index_, sizeof next_bytes);
+        std::memcpy(&next_bytes, block_ + (position_ >> 3), sizeof next_bytes);
         if constexpr (std::endian::native == std::endian::little) {
             next_bytes = __builtin_bswap64(next_bytes);
         }
-        return buffer_ | next_bytes >> length_;
+        return next_bytes << (position_ & 7);
     }
 
-    // Moves past the first `count` bits (1 to 48) of `peeked`, what peek() gave, as `count`
-    // reads of one bit would: the last of them must still find more than 8 bits.
-    void skip_peeked(uint64_t peeked, uint32_t count) {
-        const uint32_t bytes = (std::max(count + 8, length_) - length_ + 7) / 8;
-        index_ = static_cast<uint16_t>(index_ + bytes);
-        length_ = length_ + 8 * bytes - count;
-        buffer_ = peeked << count & ~(~uint64_t{0} >> length_);
+    // Moves past `count` peeked bits (1 to 48) as `count` reads of one bit would: the last of
+    // them found more than 8 bits, so at least 8 are left, and no read took more bytes than
+    // it needed, so fewer than 16.
+    void skip(uint32_t count) {
+        position_ += static_cast<int32_t>(count);
+        index_ = static_cast<uint16_t>((position_ + 15) >> 3);
+        buffer_is_kept_ = false;
     }
 
     uint32_t bit() {
-        if (length_ <= 8) fill();
+        keep_buffer();
+        if (length() <= 8) fill();
         const auto bit = static_cast<uint32_t>(buffer_ >> 63);
         buffer_ <<= 1;
-        --length_;
+        ++position_;
         return bit;
     }
 
     // 8 bits in one read: it takes bytes only if it finds 8 bits or fewer.
     uint32_t byte() {
-        if (length_ <= 8) fill();
+        keep_buffer();
+        if (length() <= 8) fill();
         const auto byte = static_cast<uint32_t>(buffer_ >> 56);
         buffer_ <<= 8;
-        length_ -= 8;
+        position_ += 8;
         return byte;
     }
 
@@ -90,11 +94,29 @@ class LzhufDecoder::BitReader {
     }
 
   private:
+    // Bits in the buffer: those of the bytes taken from the next bit on.
+    uint32_t length() const { return static_cast<uint32_t>(index_ * 8 - position_); }
+
+    // The buffer's bits, the bits below them 0.
+    uint64_t buffered_bits() const {
+        if (buffer_is_kept_) return buffer_;
+        uint64_t bits = 0;
+        for (int32_t byte = position_ >> 3; byte < index_; ++byte) {
+            bits |= uint64_t{block_[byte]} << (56 - 8 * (byte - (position_ >> 3)));
+        }
+        return bits << (position_ & 7);
+    }
+
+    void keep_buffer() {
+        buffer_ = buffered_bits();
+        buffer_is_kept_ = true;
+    }
+
     void fill() {
         do {
-            buffer_ |= uint64_t{take_byte()} << (56 - length_);
-            length_ += 8;
-        } while (length_ <= 8);
+            const uint32_t length_before = length();
+            buffer_ |= uint64_t{take_byte()} << (56 - length_before);
+        } while (length() <= 8);
     }
 
     uint8_t take_byte() {
@@ -104,6 +126,8 @@ class LzhufDecoder::BitReader {
             input_.loading_flicker();
             ++decoder_.bytes_taken_;
             decoder_.read_block();
+            // The buffer's bits stay where they are, before the new block.
+            position_ -= INPUT_BLOCK_SIZE * 8;
             index_ = 0;
             flickered_to_ = 1;
         }
@@ -113,12 +137,17 @@ class LzhufDecoder::BitReader {
     LzhufDecoder& decoder_;
     LzhufInput& input_;
     const uint8_t* const block_;
-    // The 16 bits of getbuf in the top quarter; the bits below them stay 0.
+    // Near the block's end: the buffer's bits in the top, the bits below them 0.
     uint64_t buffer_;
-    uint32_t length_;
+    // Where in the block the next bit lies, in bits; below 0 while the buffer still holds bits
+    // of the block before.
+    int32_t position_;
+    // Bytes of the block taken.
     uint16_t index_;
     // The bytes of the block before this index have flickered.
     uint16_t flickered_to_;
+    // Whether buffer_ holds the buffer's bits; after a skip they are only in the block.
+    bool buffer_is_kept_ = true;
 };
 
 }  // namespace retrace::lzhuf

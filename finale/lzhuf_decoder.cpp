@@ -65,7 +65,7 @@ size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHA
         const uint64_t next = bits.peek();
         PeekedBits peeked{next};
         depth = walk_to_leaf(tree, peeked, path);
-        bits.skip_peeked(next, static_cast<uint32_t>(depth));
+        bits.skip(static_cast<uint32_t>(depth));
     } else {
         depth = walk_to_leaf(tree, bits, path);
     }
@@ -82,7 +82,7 @@ size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHA
         const uint64_t next = bits.peek();
         const auto first = static_cast<uint32_t>(next >> 56);
         const uint32_t length = d_len[first] + 6u;
-        bits.skip_peeked(next, length);
+        bits.skip(length);
         return static_cast<uint16_t>(d_code[first] << 6 | (next >> (64 - length) & 63));
     }
     uint32_t code = bits.byte();
@@ -104,17 +104,14 @@ void LzhufDecoder::decode_stream() {
     // write past it (the destination-bound tests in lzhuf_decoder_test).
     BitReader bits(*this);
     StreamOutput output(*this);
-    for (uint32_t count = 0; count < text_size && !output.full();) {
+    while (!output.done()) {
         const uint16_t symbol = decode_char(bits);
         ++symbols_;
         if (symbol < 256) {
             output.put(static_cast<uint8_t>(symbol));
-            ++count;
         } else {
             const auto distance = static_cast<uint16_t>(decode_position(bits) + 1);
-            const uint16_t copied = output.copy(distance, match_length(symbol));
-            count += copied;
-            match_bytes_ += copied;
+            match_bytes_ += output.copy(distance, match_length(symbol));
         }
         bits.make_owed_flickers();
     }
