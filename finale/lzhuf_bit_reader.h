@@ -45,7 +45,11 @@ class LzhufDecoder::BitReader {
     }
 
     // Whether peek() may look: the buffer's bits all in this block, and the next 8 bytes.
-    bool can_peek() const { return position_ >= 0 && index_ <= INPUT_BLOCK_SIZE - 8; }
+    bool can_peek() const {
+        // One compare for both: a position below 0 wraps to above the limit. The buffer holds
+        // at most 16 bits, so index_ is then at most INPUT_BLOCK_SIZE - 8.
+        return static_cast<uint32_t>(position_) <= (INPUT_BLOCK_SIZE - 8) * 8 - 16;
+    }
 
     // The next 64 bits, nothing taken.
     uint64_t peek() const {
