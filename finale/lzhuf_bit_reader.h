@@ -91,10 +91,11 @@ class LzhufDecoder::BitReader {
 
     // Flickers the bytes taken since the last flicker, in order.
     void make_owed_flickers() {
-        for (; flickered_to_ < index_; ++flickered_to_) {
-            input_.loading_flicker();
-            ++decoder_.bytes_taken_;
-        }
+        if (flickered_to_ == index_) return;
+        const auto owed = static_cast<uint16_t>(index_ - flickered_to_);
+        decoder_.bytes_taken_ += owed;
+        flickered_to_ = index_;
+        input_.loading_flickers(owed);
     }
 
   private:
