@@ -4,12 +4,15 @@
 // exhausted block is cleared and read afresh.
 //
 // A reader holds the decoder's buffer state while a stream decodes and gives it back when it
-// goes: as a local it stays in registers. Away from the block's end, reads look at the next 64
-// bits at once and work out the bytes the step-by-step reads would take; the flickers of those
-// bytes are owed and made in one run after each symbol, before the next block is read and when
-// the reader goes. The decoder charges no time of its own, so the flickers and reads happen in
-// the same order, and with the time the input charges for each symbol's work between them, as
-// if each byte flickered the moment it was taken.
+// goes: as a local it stays in registers. Its state is where the next bit lies in the block
+// and how many bytes have been taken; the buffer holds the taken bytes' bits from there on, so
+// away from the block's end a read looks at the next 64 bits straight in the block and works
+// out the bytes the step-by-step reads would take from how far it has got. The buffer itself
+// is kept only near the block's end, where its bits may come from the block before. The
+// flickers of the bytes taken are owed and made in one run after each symbol, before the next
+// block is read and when the reader goes. The decoder charges no time of its own, so the
+// flickers and reads happen in the same order, and with the time the input charges for each
+// symbol's work between them, as if each byte flickered the moment it was taken.
 #pragma once
 
 #include <bit>
@@ -27,7 +30,7 @@ class LzhufDecoder::BitReader {
           input_(*decoder.input_file),
           block_(decoder.input_buffer.data()),
           buffer_(uint64_t{decoder.getbuf} << 48),
-          length_(decoder.getlen),
+          position_(decoder.input_index * 8 - decoder.getlen),
           index_(decoder.input_index),
           flickered_to_(decoder.input_index) {}
 
@@ -36,88 +39,89 @@ class LzhufDecoder::BitReader {
 
     ~BitReader() {
         make_owed_flickers();
-        decoder_.getbuf = static_cast<uint16_t>(buffer_ >> 48);
-        decoder_.getlen = static_cast<uint8_t>(length_);
+        decoder_.getbuf = static_cast<uint16_t>(buffered_bits() >> 48);
+        decoder_.getlen = static_cast<uint8_t>(length());
         decoder_.input_index = index_;
     }
 
-    // Whether peek() may look: the buffer's bits and the next 8 bytes of the block.
-    bool can_peek() const { return index_ <= INPUT_BLOCK_SIZE - 8; }
+    // Whether peek() may look: the buffer's bits all in this block, and the next 8 bytes.
+    bool can_peek() const {
+        // One compare for both: a position below 0 wraps to above the limit. The buffer holds
+        // at most 16 bits, so index_ is then at most INPUT_BLOCK_SIZE - 8.
+        return static_cast<uint32_t>(position_) <= (INPUT_BLOCK_SIZE - 8) * 8 - 16;
+    }
 
     // The next 64 bits, nothing taken.
     uint64_t peek() const {
         uint64_t next_bytes;
-        std::memcpy(&next_bytes, block_ + index_, sizeof next_bytes);
+        std::memcpy(&next_bytes, block_ + (position_ >> 3), sizeof next_bytes);
         if constexpr (std::endian::native == std::endian::little) {
             next_bytes = __builtin_bswap64(next_bytes);
         }
-        return buffer_ | next_bytes >> length_;
+        return next_bytes << (position_ & 7);
     }
 
     // Moves past `count` peeked bits (1 to 48) as `count` reads of one bit would: the last of
-    // them must still find more than 8 bits.
-    void skip_bits(uint32_t count) {
-        const uint32_t missing = count + 8 > length_ ? count + 8 - length_ : 0;
-        consume(count, (missing + 7) / 8);
+    // them found more than 8 bits, so at least 8 are left, and no read took more bytes than
+    // it needed, so fewer than 16.
+    void skip(uint32_t count) {
+        position_ += static_cast<int32_t>(count);
+        index_ = static_cast<uint16_t>((position_ + 15) >> 3);
+        buffer_is_kept_ = false;
     }
 
     uint32_t bit() {
-        if (length_ <= 8) fill();
+        keep_buffer();
+        if (length() <= 8) fill();
         const auto bit = static_cast<uint32_t>(buffer_ >> 63);
         buffer_ <<= 1;
-        --length_;
+        ++position_;
         return bit;
-    }
-
-    // `count` bits (1 to 8), one read each.
-    uint32_t bits(uint32_t count) {
-        if (!can_peek()) {
-            uint32_t value = 0;
-            for (uint32_t k = 0; k < count; ++k) value = value << 1 | bit();
-            return value;
-        }
-        const auto value = static_cast<uint32_t>(peek() >> (64 - count));
-        skip_bits(count);
-        return value;
     }
 
     // 8 bits in one read: it takes bytes only if it finds 8 bits or fewer.
     uint32_t byte() {
-        if (!can_peek()) {
-            if (length_ <= 8) fill();
-            const auto byte = static_cast<uint32_t>(buffer_ >> 56);
-            buffer_ <<= 8;
-            length_ -= 8;
-            return byte;
-        }
-        const auto byte = static_cast<uint32_t>(peek() >> 56);
-        const uint32_t missing = length_ <= 8 ? 9 - length_ : 0;
-        consume(8, (missing + 7) / 8);
+        keep_buffer();
+        if (length() <= 8) fill();
+        const auto byte = static_cast<uint32_t>(buffer_ >> 56);
+        buffer_ <<= 8;
+        position_ += 8;
         return byte;
     }
 
     // Flickers the bytes taken since the last flicker, in order.
     void make_owed_flickers() {
-        for (; flickered_to_ < index_; ++flickered_to_) {
-            input_.loading_flicker();
-            ++decoder_.bytes_taken_;
-        }
+        if (flickered_to_ == index_) return;
+        const auto owed = static_cast<uint16_t>(index_ - flickered_to_);
+        decoder_.bytes_taken_ += owed;
+        flickered_to_ = index_;
+        input_.loading_flickers(owed);
     }
 
   private:
-    // Takes `bytes` from the block into the buffer, then drops `count` bits from its front.
-    void consume(uint32_t count, uint32_t bytes) {
-        const uint64_t window = peek();
-        index_ = static_cast<uint16_t>(index_ + bytes);
-        length_ = length_ + 8 * bytes - count;
-        buffer_ = window << count & ~(~uint64_t{0} >> length_);
+    // Bits in the buffer: those of the bytes taken from the next bit on.
+    uint32_t length() const { return static_cast<uint32_t>(index_ * 8 - position_); }
+
+    // The buffer's bits, the bits below them 0.
+    uint64_t buffered_bits() const {
+        if (buffer_is_kept_) return buffer_;
+        uint64_t bits = 0;
+        for (int32_t byte = position_ >> 3; byte < index_; ++byte) {
+            bits |= uint64_t{block_[byte]} << (56 - 8 * (byte - (position_ >> 3)));
+        }
+        return bits << (position_ & 7);
+    }
+
+    void keep_buffer() {
+        buffer_ = buffered_bits();
+        buffer_is_kept_ = true;
     }
 
     void fill() {
         do {
-            buffer_ |= uint64_t{take_byte()} << (56 - length_);
-            length_ += 8;
-        } while (length_ <= 8);
+            const uint32_t length_before = length();
+            buffer_ |= uint64_t{take_byte()} << (56 - length_before);
+        } while (length() <= 8);
     }
 
     uint8_t take_byte() {
@@ -127,6 +131,8 @@ class LzhufDecoder::BitReader {
             input_.loading_flicker();
             ++decoder_.bytes_taken_;
             decoder_.read_block();
+            // The buffer's bits stay where they are, before the new block.
+            position_ -= INPUT_BLOCK_SIZE * 8;
             index_ = 0;
             flickered_to_ = 1;
         }
@@ -136,12 +142,17 @@ class LzhufDecoder::BitReader {
     LzhufDecoder& decoder_;
     LzhufInput& input_;
     const uint8_t* const block_;
-    // The 16 bits of getbuf in the top quarter; the bits below them stay 0.
+    // Near the block's end: the buffer's bits in the top, the bits below them 0.
     uint64_t buffer_;
-    uint32_t length_;
+    // Where in the block the next bit lies, in bits; below 0 while the buffer still holds bits
+    // of the block before.
+    int32_t position_;
+    // Bytes of the block taken.
     uint16_t index_;
     // The bytes of the block before this index have flickered.
     uint16_t flickered_to_;
+    // Whether buffer_ holds the buffer's bits; after a skip they are only in the block.
+    bool buffer_is_kept_ = true;
 };
 
 }  // namespace retrace::lzhuf

@@ -62,9 +62,10 @@ size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHA
     // frequency of at least the Fibonacci number F(d + 2); the root never passes 0x8000
     // (= 32768 < F(24)), so no code is longer than 21 bits.
     if (bits.can_peek()) {
-        PeekedBits peeked{bits.peek()};
+        const uint64_t next = bits.peek();
+        PeekedBits peeked{next};
         depth = walk_to_leaf(tree, peeked, path);
-        bits.skip_bits(static_cast<uint32_t>(depth));
+        bits.skip(static_cast<uint32_t>(depth));
     } else {
         depth = walk_to_leaf(tree, bits, path);
     }
@@ -74,11 +75,20 @@ size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHA
 }
 
 [[gnu::always_inline]] inline uint16_t LzhufDecoder::decode_position(BitReader& bits) {
-    // The first byte selects the upper 6 bits and how many more bits complete the lower 6.
-    const uint32_t first = bits.byte();
-    const uint32_t more = d_len[first] - 2u;
-    const uint32_t lower = (first << more | bits.bits(more)) & 63;
-    return static_cast<uint16_t>(d_code[first] << 6 | lower);
+    // The first byte selects the upper 6 bits and says how many bits (d_len) carry them; the
+    // lower 6 follow. Read as one byte and then a bit at a time, the code takes the bytes that
+    // d_len + 6 reads of one bit would take.
+    if (bits.can_peek()) {
+        const uint64_t next = bits.peek();
+        const auto first = static_cast<uint32_t>(next >> 56);
+        const uint32_t length = d_len[first] + 6u;
+        bits.skip(length);
+        return static_cast<uint16_t>(d_code[first] << 6 | (next >> (64 - length) & 63));
+    }
+    uint32_t code = bits.byte();
+    const uint32_t upper = d_code[code];
+    for (uint32_t more = d_len[code] - 2u; more > 0; --more) code = code << 1 | bits.bit();
+    return static_cast<uint16_t>(upper << 6 | (code & 63));
 }
 
 void LzhufDecoder::decode_stream() {
@@ -94,17 +104,14 @@ void LzhufDecoder::decode_stream() {
     // write past it (the destination-bound tests in lzhuf_decoder_test).
     BitReader bits(*this);
     StreamOutput output(*this);
-    for (uint32_t count = 0; count < text_size && !output.full();) {
+    while (!output.done()) {
         const uint16_t symbol = decode_char(bits);
         ++symbols_;
         if (symbol < 256) {
             output.put(static_cast<uint8_t>(symbol));
-            ++count;
         } else {
             const auto distance = static_cast<uint16_t>(decode_position(bits) + 1);
-            const uint16_t copied = output.copy(distance, match_length(symbol));
-            count += copied;
-            match_bytes_ += copied;
+            match_bytes_ += output.copy(distance, match_length(symbol));
         }
         bits.make_owed_flickers();
     }

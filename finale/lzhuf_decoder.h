@@ -25,6 +25,11 @@ class LzhufInput {
     // together): the decoder's work() then counts that symbol, so that a machine that charges
     // the decoding's time here charges it symbol by symbol.
     virtual void loading_flicker() {}
+    // The calls for `count` bytes (at least 1) in a row: one call where an input has nothing
+    // to show for them.
+    virtual void loading_flickers(uint16_t count) {
+        for (uint16_t k = 0; k < count; ++k) loading_flicker();
+    }
 };
 
 // The decoding done so far, over all streams, in the units a machine charges for it.

@@ -20,6 +20,9 @@ class MemoryInput final : public LzhufInput {
         position_ += n;
     }
 
+    // Decoding on the host shows no loading.
+    void loading_flickers(uint16_t) override {}
+
   private:
     std::span<const uint8_t> bytes_;
     size_t position_ = 0;

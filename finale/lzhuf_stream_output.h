@@ -36,7 +36,8 @@ class LzhufDecoder::StreamOutput {
         decoder_.output_pointer = next_;
     }
 
-    bool full() const { return next_ == end_; }
+    // Whether the stream's text_size bytes are written, or as many as the destination holds.
+    bool done() const { return next_ >= text_end_; }
 
     void put(uint8_t value) { *next_++ = value; }
 
