@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,22 @@ namespace {
 
 using L = PanelLayout;
 
-constexpr Rgb WHITE{255, 255, 255}, GREY{150, 150, 150}, CYAN{85, 255, 255}, YELLOW{255, 255, 85},
-    RED{230, 40, 40}, BLUE{40, 40, 170}, DIM{45, 45, 45}, GREEN{85, 255, 85};
+// A part of the panel: where it lies, bytes that stand for what it shows (it is painted anew
+// when they change) and how to paint it.
+struct PanelPart {
+    Rect area;
+    std::string content;
+    std::function<void(PanelCanvas&)> paint;
+    bool covers_area = false;  // paints every pixel of its area
+};
+
+constexpr Rgb BLACK{0, 0, 0}, WHITE{255, 255, 255}, GREY{150, 150, 150}, CYAN{85, 255, 255},
+    YELLOW{255, 255, 85}, RED{230, 40, 40}, BLUE{40, 40, 170}, DIM{45, 45, 45}, GREEN{85, 255, 85};
+
+void clear(PanelCanvas& canvas, const Rect& area) {
+    canvas.clip_to(area);
+    canvas.fill(area.x, area.y, area.width, area.height, BLACK);
+}
 
 uint8_t expand(uint8_t component) {
     return static_cast<uint8_t>((component << 2) | (component >> 4));
@@ -32,6 +48,16 @@ std::string format(const char* pattern, Args... args) {
     std::array<char, 128> line{};
     std::snprintf(line.data(), line.size(), pattern, args...);
     return line.data();
+}
+
+// Bytes that stand for what a part shows.
+template <class T>
+void append(std::string& content, const T& value) {
+    content.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+void append(std::string& content, std::span<const uint8_t> bytes) {
+    append(content, bytes.size());
+    content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void paint_picture(const Frame& picture, PanelCanvas& canvas) {
@@ -175,8 +201,10 @@ std::string note_name(uint8_t note) {
     return std::string(NAMES[note & 0x0F]) + static_cast<char>('0' + (note >> 4));
 }
 
+constexpr int SCOPE_WIDTH = 512, SCOPE_HEIGHT = 64, BUSY_BAR_HEIGHT = 12;
+
 void paint_scope(const InspectorView& view, PanelCanvas& canvas, int y) {
-    constexpr int WIDTH = 512, HEIGHT = 64;
+    constexpr int WIDTH = SCOPE_WIDTH, HEIGHT = SCOPE_HEIGHT;
     canvas.outline(L::TEXT_X, y, WIDTH, HEIGHT, DIM);
     canvas.fill(L::TEXT_X + 1, y + HEIGHT / 2, WIDTH - 2, 1, DIM);
     const size_t count = view.scope.size();
@@ -192,7 +220,7 @@ void paint_scope(const InspectorView& view, PanelCanvas& canvas, int y) {
 // The frame's work as a bar against the frame's length, as demo coders timed an effect by the
 // border colour: full means the frame had no time to spare.
 void paint_busy_bar(const InspectorView& view, PanelCanvas& canvas, int y) {
-    constexpr int WIDTH = 512, HEIGHT = 12;
+    constexpr int WIDTH = SCOPE_WIDTH, HEIGHT = BUSY_BAR_HEIGHT;
     canvas.outline(L::TEXT_X, y, WIDTH, HEIGHT, DIM);
     if (view.frame_length == 0) return;
     const double share = static_cast<double>(view.frame_busy) / view.frame_length;
@@ -200,7 +228,8 @@ void paint_busy_bar(const InspectorView& view, PanelCanvas& canvas, int y) {
     canvas.fill(L::TEXT_X + 1, y + 1, filled, HEIGHT - 2, share > 1.0 ? RED : GREEN);
 }
 
-void paint_figures(const InspectorView& view, PanelCanvas& canvas) {
+// Each line of figures is a part of its own: most stay the same from frame to frame.
+void add_figures(const InspectorView& view, std::vector<PanelPart>& parts) {
     std::vector<std::pair<std::string, std::string>> lines;
     auto line = [&lines](const char* label, std::string text) {
         lines.emplace_back(label, std::move(text));
@@ -230,54 +259,143 @@ void paint_figures(const InspectorView& view, PanelCanvas& canvas) {
                        view.frame_length ? 100.0 * view.frame_busy / view.frame_length : 0.0,
                        static_cast<unsigned long long>(view.late_frames)));
 
+    constexpr int TEXT_WIDTH = L::MEMORY_X - L::TEXT_X, GLYPH_HEIGHT = PanelCanvas::GLYPH_HEIGHT;
+    // A line of text: a label in cyan and its text from the 9th column.
+    auto text_line = [&parts](int y, std::string label, std::string text, Rgb colour) {
+        std::string content = label + '\0' + text;
+        append(content, colour);
+        parts.push_back({{L::TEXT_X, y, TEXT_WIDTH, GLYPH_HEIGHT},
+                         std::move(content),
+                         [=](PanelCanvas& canvas) {
+                             canvas.text(L::TEXT_X, y, label, CYAN);
+                             canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y, text, colour);
+                         }});
+    };
     int y = L::TEXT_Y;
-    canvas.text(L::TEXT_X, y, format("INSPECTOR  %.3f s", view.seconds), CYAN);
+    text_line(y, format("INSPECTOR  %.3f s", view.seconds), "", WHITE);
     y += 20;
     for (const auto& [label, text] : lines) {
-        canvas.text(L::TEXT_X, y, label, CYAN);
-        canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y, text, WHITE);
-        y += PanelCanvas::GLYPH_HEIGHT;
+        text_line(y, label, text, WHITE);
+        y += GLYPH_HEIGHT;
     }
-    paint_busy_bar(view, canvas, y);
+    std::string busy;
+    append(busy, view.frame_busy);
+    append(busy, view.frame_length);
+    parts.push_back({{L::TEXT_X, y, SCOPE_WIDTH, BUSY_BAR_HEIGHT},
+                     std::move(busy),
+                     [&view, y](PanelCanvas& canvas) { paint_busy_bar(view, canvas, y); }});
     y += 16;
-    canvas.text(L::TEXT_X, y, "sound", CYAN);
-    canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y,
-                format("%s, last 40 ms", device_name(view.sound_device)), WHITE);
+    text_line(y, "sound", format("%s, last 40 ms", device_name(view.sound_device)), WHITE);
     y += 20;
-    paint_scope(view, canvas, y);
+    std::string scope;
+    append(scope, std::span<const uint8_t>(view.scope));
+    append(scope, view.level);
+    parts.push_back({{L::TEXT_X, y, SCOPE_WIDTH + 24, SCOPE_HEIGHT},
+                     std::move(scope),
+                     [&view, y](PanelCanvas& canvas) { paint_scope(view, canvas, y); }});
     y += 72;
     if (!view.music) {
-        canvas.text(L::TEXT_X, y, "music", CYAN);
-        canvas.text(L::TEXT_X + 64, y, "no player", GREY);
+        text_line(y, "music", "no player", GREY);
         return;
     }
     const MusicStatus& music = *view.music;
-    canvas.text(L::TEXT_X, y, "music", CYAN);
-    canvas.text(L::TEXT_X + 64, y,
-                format("order %u, pattern %u, row %u", music.order, music.pattern, music.row),
-                WHITE);
-    y += PanelCanvas::GLYPH_HEIGHT;
+    text_line(y, "music",
+              format("order %u, pattern %u, row %u", music.order, music.pattern, music.row), WHITE);
+    y += GLYPH_HEIGHT;
     for (int c = 0; c < MusicStatus::CHANNELS; ++c) {
         const MusicStatus::Channel& channel = music.channels[c];
         const std::string effect =
             channel.effect ? format("%c%02X", channel.effect, channel.parameter) : "...";
-        canvas.text(L::TEXT_X + 64, y,
-                    format("%d  %s  ins %02u  vol %02u  %s", c + 1, note_name(channel.note).c_str(),
-                           channel.instrument, channel.volume, effect.c_str()),
-                    WHITE);
-        y += PanelCanvas::GLYPH_HEIGHT;
+        text_line(y, "",
+                  format("%d  %s  ins %02u  vol %02u  %s", c + 1, note_name(channel.note).c_str(),
+                         channel.instrument, channel.volume, effect.c_str()),
+                  WHITE);
+        y += GLYPH_HEIGHT;
     }
+}
+
+void add_parts(const InspectorView& view, const Frame& picture, std::vector<PanelPart>& parts) {
+    std::string shown;
+    append(shown, picture.width);
+    append(shown, picture.height);
+    append(shown, std::span<const uint8_t>(picture.rgb));
+    parts.push_back({{0, 0, L::PICTURE_WIDTH, L::PICTURE_HEIGHT},
+                     std::move(shown),
+                     [&picture](PanelCanvas& canvas) { paint_picture(picture, canvas); },
+                     true});
+
+    std::string marks;
+    append(marks, std::span<const uint8_t>(view.line_marks));
+    parts.push_back({{L::BEAM_X, 0, L::BEAM_WIDTH, L::PICTURE_HEIGHT},
+                     std::move(marks),
+                     [&view](PanelCanvas& canvas) { paint_beam(view, canvas); }});
+
+    // Video memory in its mode's layout and colours, with the part on screen outlined.
+    std::string memory;
+    for (const int figure :
+         {static_cast<int>(view.text_mode), view.width, view.memory_quads_per_row,
+          view.memory_offsets, view.memory_rows_shown, static_cast<int>(view.start_address),
+          static_cast<int>(view.text_background_mask), view.text_scan_lines}) {
+        append(memory, figure);
+    }
+    append(memory, view.text_colours);
+    append(memory, view.dac);
+    append(memory, std::span<const uint8_t>(view.planes));
+    parts.push_back({{L::MEMORY_X, 0, L::MEMORY_WIDTH, L::MEMORY_HEIGHT},
+                     std::move(memory),
+                     [&view](PanelCanvas& canvas) { paint_memory(view, canvas); }});
+
+    std::string palette;
+    append(palette, view.dac);
+    append(palette, view.dac_changed);
+    parts.push_back({{L::MEMORY_X, L::PALETTE_Y, 16 * L::SWATCH, 16 * L::SWATCH},
+                     std::move(palette),
+                     [&view](PanelCanvas& canvas) { paint_palette(view, canvas); }});
+
+    add_figures(view, parts);
 }
 
 }  // namespace
 
+const std::vector<Rect>& PanelPainter::paint(const InspectorView& view, const Frame& picture) {
+    changed_.clear();
+    if (frame_.width != L::WIDTH || frame_.height != L::HEIGHT) {
+        frame_ = {.width = L::WIDTH,
+                  .height = L::HEIGHT,
+                  .rgb = std::vector<uint8_t>(static_cast<size_t>(L::WIDTH) * L::HEIGHT * 3)};
+        shown_.clear();
+        changed_.push_back({0, 0, L::WIDTH, L::HEIGHT});
+    }
+    std::vector<PanelPart> parts;
+    add_parts(view, picture, parts);
+    PanelCanvas canvas(frame_);
+    // A part shown before where this one is not (the music's lines) is cleared.
+    for (size_t i = parts.size(); i < shown_.size(); ++i) {
+        clear(canvas, shown_[i].area);
+        changed_.push_back(shown_[i].area);
+    }
+    shown_.resize(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Shown& before = shown_[i];
+        PanelPart& part = parts[i];
+        if (before.area == part.area && before.content == part.content) continue;
+        if (before.area != part.area && before.area.width > 0) {
+            clear(canvas, before.area);
+            changed_.push_back(before.area);
+        }
+        if (!part.covers_area) clear(canvas, part.area);
+        canvas.clip_to(part.area);
+        part.paint(canvas);
+        changed_.push_back(part.area);
+        before = {part.area, std::move(part.content)};
+    }
+    return changed_;
+}
+
 void paint_inspected_frame(const InspectorView& view, const Frame& picture, Frame& out) {
-    PanelCanvas canvas(out, L::WIDTH, L::HEIGHT);
-    paint_picture(picture, canvas);
-    paint_beam(view, canvas);
-    paint_memory(view, canvas);
-    paint_palette(view, canvas);
-    paint_figures(view, canvas);
+    PanelPainter painter;
+    painter.paint(view, picture);
+    out = painter.release();
 }
 
 }  // namespace retrace

@@ -34,15 +34,16 @@ int scale_that_fits(int scale) {
 }
 
 // Textures hold 32-bit pixels, the renderers' own (OpenGL's and the X server's framebuffer's):
-// SDL then copies and stretches them without a conversion of its own for every pixel.
-void fill_texture(SDL_Texture* texture, const uint8_t* rgb, int width, int height) {
+// SDL then copies and stretches them without a conversion of its own for every pixel. `area`
+// of the picture `rgb`, `width` pixels a row, goes to the same area of the texture.
+void fill_texture(SDL_Texture* texture, const uint8_t* rgb, int width, const SDL_Rect& area) {
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < height; ++y) {
+    if (SDL_LockTexture(texture, &area, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < area.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* source = rgb + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x, source += 3) {
+        const uint8_t* source = rgb + (static_cast<size_t>(area.y + y) * width + area.x) * 3;
+        for (int x = 0; x < area.w; ++x, source += 3) {
             row[x] = (uint32_t{source[0]} << 16) | (uint32_t{source[1]} << 8) | source[2];
         }
     }
@@ -197,29 +198,44 @@ bool DisplayWindow::upload(const Frame& frame, const Rect& target) {
         scale_frame(frame, texture_width, texture_height, drawn_);
     }
     fill_texture(texture_, own_size ? drawn_.data() : frame.rgb.data(), texture_width,
-                 texture_height);
+                 {0, 0, texture_width, texture_height});
     return true;
 }
 
-bool DisplayWindow::upload_panel(const Frame& panel) {
+bool DisplayWindow::upload_panel(const PanelPicture& panel) {
+    const Frame& picture = panel.picture;
     int width = 0, height = 0;
     if (panel_texture_) SDL_QueryTexture(panel_texture_, nullptr, nullptr, &width, &height);
-    if (!panel_texture_ || width != panel.width || height != panel.height) {
+    if (!panel_texture_ || width != picture.width || height != picture.height) {
         if (panel_texture_) SDL_DestroyTexture(panel_texture_);
-        panel_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                           SDL_TEXTUREACCESS_STREAMING, panel.width, panel.height);
+        uploaded_panel_.reset();
+        panel_texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                              picture.width, picture.height);
         if (!panel_texture_) return false;
     }
-    fill_texture(panel_texture_, panel.rgb.data(), panel.width, panel.height);
+    if (uploaded_panel_ == panel.version) return true;
+    // Most of the panel stays the same from one version to the next: only what changed goes up.
+    if (uploaded_panel_ && *uploaded_panel_ + 1 == panel.version) {
+        for (const Rect& area : panel.changed) {
+            fill_texture(panel_texture_, picture.rgb.data(), picture.width,
+                         {area.x, area.y, area.width, area.height});
+        }
+    } else {
+        fill_texture(panel_texture_, picture.rgb.data(), picture.width,
+                     {0, 0, picture.width, picture.height});
+    }
+    uploaded_panel_ = panel.version;
     return true;
 }
 
-void DisplayWindow::present(const Frame& frame, const TimelineView* timeline, const Frame* panel,
-                            uint64_t panel_version) {
+void DisplayWindow::present(const Frame& frame, const TimelineView* timeline,
+                            const PanelPicture* panel) {
     if (frame.width <= 0 || frame.height <= 0) return;
     const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
     const bool same_timeline = timeline ? shown_timeline_ == *timeline : !shown_timeline_;
-    const std::optional<uint64_t> panel_shown = panel ? std::optional(panel_version) : std::nullopt;
+    const std::optional<uint64_t> panel_shown =
+        panel ? std::optional(panel->version) : std::nullopt;
     if (!stale_ && same_size && same_timeline && panel_shown == shown_panel_ &&
         frame.rgb == shown_.rgb) {
         return;
@@ -236,8 +252,9 @@ void DisplayWindow::present(const Frame& frame, const TimelineView* timeline, co
     const bool with_panel = panel && room_for_panel_ && upload_panel(*panel);
     // The panel's picture holds the frame drawn sharp already: shown at its own size, it is
     // drawn once (presenting costs by the window pixel on a software rasteriser).
-    const bool frame_in_panel = with_panel && look_ == Look::SHARP && place.width == panel->width &&
-                                place.height == panel->height;
+    const bool frame_in_panel = with_panel && look_ == Look::SHARP &&
+                                place.width == panel->picture.width &&
+                                place.height == panel->picture.height;
     if (!frame_in_panel && !upload(frame, target)) return;
     if (!with_panel || place.width < output_width || place.height < output_height) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -245,8 +262,9 @@ void DisplayWindow::present(const Frame& frame, const TimelineView* timeline, co
     }
     if (with_panel) {
         // Text stays sharp at whole sizes; shown smaller, the panel is averaged.
-        SDL_SetTextureScaleMode(panel_texture_, place.width < panel->width ? SDL_ScaleModeLinear
-                                                                           : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(panel_texture_, place.width < panel->picture.width
+                                                    ? SDL_ScaleModeLinear
+                                                    : SDL_ScaleModeNearest);
         const SDL_Rect destination{place.x, place.y, place.width, place.height};
         SDL_RenderCopy(renderer_, panel_texture_, nullptr, &destination);
     }
@@ -285,6 +303,7 @@ void DisplayWindow::handle(const SDL_Event& event) {
         if (texture_) SDL_DestroyTexture(texture_);
         if (panel_texture_) SDL_DestroyTexture(panel_texture_);
         texture_ = panel_texture_ = nullptr;
+        uploaded_panel_.reset();
     }
     if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
         event.type == SDL_RENDER_DEVICE_RESET) {

@@ -14,12 +14,14 @@
 #include <SDL.h>
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/look/crt_look.h"
 #include "host/look/look.h"
+#include "host/window/picture_rect.h"
 #include "host/window/timeline_bar.h"
 #include "platform/vga/vga.h"
 
@@ -28,6 +30,14 @@ namespace retrace {
 // There is no display to open a window on.
 struct DisplayUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// The inspector's panel picture to show, and the areas of it that changed since its version
+// before this one.
+struct PanelPicture {
+    const Frame& picture;
+    uint64_t version;
+    std::span<const Rect> changed;
 };
 
 class DisplayWindow {
@@ -44,7 +54,7 @@ class DisplayWindow {
     // the panel's picture (PanelLayout's) when there is one, unless all are the ones on screen
     // and the window has not changed since. A panel is the one on screen when its version is.
     void present(const Frame& frame, const TimelineView* timeline = nullptr,
-                 const Frame* panel = nullptr, uint64_t panel_version = 0);
+                 const PanelPicture* panel = nullptr);
     // The frame on screen.
     const Frame& shown() const { return shown_; }
     // Where the timeline lies, in the coordinates of mouse events.
@@ -70,7 +80,7 @@ class DisplayWindow {
     Rect picture_area(int width, int height) const;
     // Uploads the frame as the texture for `target`, through the look.
     bool upload(const Frame& frame, const Rect& target);
-    bool upload_panel(const Frame& panel);
+    bool upload_panel(const PanelPicture& panel);
     // The title and, once there is one, the count of late frames.
     void show_title();
 
@@ -82,7 +92,8 @@ class DisplayWindow {
     std::vector<uint8_t> drawn_;  // the frame averaged down, or through the glass, at its size
     Frame shown_;                 // the frame on screen
     SDL_Texture* panel_texture_ = nullptr;
-    std::optional<uint64_t> shown_panel_;  // the version of the panel on screen
+    std::optional<uint64_t> shown_panel_;     // the version of the panel on screen
+    std::optional<uint64_t> uploaded_panel_;  // the version of the panel in its texture
     bool room_for_panel_ = false;
     Look look_ = Look::SHARP;
     CrtLook crt_;

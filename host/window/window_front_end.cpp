@@ -92,8 +92,8 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
 
 void WindowFrontEnd::show(const Frame& frame) {
     const std::optional<TimelineView> view = timeline();
-    window_->present(frame, view ? &*view : nullptr, inspector_ ? &panel_ : nullptr,
-                     panel_version_);
+    const PanelPicture panel{panel_.frame(), panel_version_, panel_changed_};
+    window_->present(frame, view ? &*view : nullptr, inspector_ ? &panel : nullptr);
     update_title();
     window_->show_late_frames(position_.machine().cpu_load().late_frames());
 }
@@ -267,7 +267,7 @@ void WindowFrontEnd::show_panel(bool shown) {
 }
 
 void WindowFrontEnd::paint_panel(Tick retrace, const Frame& frame) {
-    paint_inspected_frame(inspector_->capture(retrace), frame, panel_);
+    panel_changed_ = panel_.paint(inspector_->capture(retrace), frame);
     ++panel_version_;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/inspect/inspector.h"
+#include "host/inspect/panel_painter.h"
 #include "host/look/look.h"
 #include "host/output/recorder.h"
 #include "host/run/ctrl_c.h"
@@ -107,8 +108,9 @@ class WindowFrontEnd : public FrontEnd {
     bool at_end_ = false;  // held at the end of the run
     Frame frame_;
     std::optional<Inspector> inspector_;  // while the panel shows
-    Frame panel_;                         // the frame on display with its panel
+    PanelPainter panel_;                  // the frame on display with its panel
     uint64_t panel_version_ = 0;          // counts the panels painted
+    std::vector<Rect> panel_changed_;     // what the last panel painted changed
 };
 
 }  // namespace retrace
