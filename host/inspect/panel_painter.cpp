@@ -86,57 +86,74 @@ void paint_beam(const InspectorView& view, PanelCanvas& canvas) {
     }
 }
 
-// Outlines the part of video memory on screen, wrapping to the top where it runs past the end
-// of memory; each memory offset is drawn `offset_width` pixels wide, each memory row
-// `row_height` pixels tall.
-void outline_on_screen(const InspectorView& view, PanelCanvas& canvas, int offset_width,
-                       int row_height, int drawn_width) {
+// How video memory lies in the panel: a memory row (of character cells in text mode) is
+// `row_height` pixels tall and `width` pixels of it are drawn; `rows` rows fit.
+struct MemoryLayout {
+    int row_height, width, rows;
+};
+constexpr int CELL_WIDTH = 4, CELL_HEIGHT = 3;  // a character cell in text memory
+// The memory is repainted in bands of this many pixel rows, whole cells tall.
+constexpr int MEMORY_BAND = 16 * CELL_HEIGHT;
+
+MemoryLayout memory_layout(const InspectorView& view) {
+    const int quads = view.memory_quads_per_row;
+    if (view.text_mode) {
+        return {CELL_HEIGHT, std::min(quads, L::MEMORY_WIDTH / CELL_WIDTH) * CELL_WIDTH,
+                std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT / CELL_HEIGHT)};
+    }
+    return {1, std::min(quads * 4, L::MEMORY_WIDTH),
+            std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT)};
+}
+
+// The outlines of the part of video memory on screen, wrapping to the top where it runs past
+// the end of memory; each memory offset is drawn 4 pixels wide (4 pixels, or a cell).
+std::vector<Rect> on_screen_outlines(const InspectorView& view, const MemoryLayout& layout) {
     const int per_row = view.memory_quads_per_row;
     const int total_rows = view.memory_offsets / per_row;
     const int top = (view.start_address % view.memory_offsets) / per_row;
-    const int left = (view.start_address % per_row) * offset_width;
-    const int shown_width = std::min(view.width, drawn_width - left);
+    const int left = (view.start_address % per_row) * 4;
+    const int shown_width = std::min(view.width, layout.width - left);
     const int below = std::min(view.memory_rows_shown, total_rows - top);
-    canvas.outline(L::MEMORY_X + left, top * row_height, shown_width, below * row_height, YELLOW);
+    std::vector<Rect> outlines{
+        {L::MEMORY_X + left, top * layout.row_height, shown_width, below * layout.row_height}};
     if (view.memory_rows_shown > below) {
-        canvas.outline(L::MEMORY_X + left, 0, shown_width,
-                       (view.memory_rows_shown - below) * row_height, YELLOW);
+        outlines.push_back({L::MEMORY_X + left, 0, shown_width,
+                            (view.memory_rows_shown - below) * layout.row_height});
     }
+    return outlines;
 }
 
 // Video memory as the scan-out reads it: a memory row is `quads_per_row` offsets, each giving
-// four pixels from the four planes.
-void paint_graphics_memory(const InspectorView& view, PanelCanvas& canvas) {
+// four pixels from the four planes. Paints memory rows first_row to last_row (excluded).
+void paint_graphics_memory(const InspectorView& view, PanelCanvas& canvas, int first_row,
+                           int last_row) {
     const int quads = view.memory_quads_per_row;
-    const int width = std::min(quads * 4, L::MEMORY_WIDTH);
-    const int rows = std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT);
+    const int width = memory_layout(view).width;
     // Painted at every frame a window shows: the colours are looked up once.
     std::array<Rgb, 256> colours;
     for (int entry = 0; entry < 256; ++entry) {
         colours[entry] = dac_colour(view, static_cast<uint8_t>(entry));
     }
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first_row; row < last_row; ++row) {
         const size_t first = static_cast<size_t>(row) * quads;
         for (int x = 0; x < width; ++x) {
             const uint8_t value = view.planes[(x % 4) * Vga::PLANE_SIZE + first + x / 4];
             canvas.pixel(L::MEMORY_X + x, row, colours[value]);
         }
     }
-    outline_on_screen(view, canvas, 4, 1, width);
 }
 
 // Text memory as rows of character cells, each drawn as a 4x3 miniature of its glyph in its
 // attribute's two colours: a block of the glyph is ink when a fifth of its dots or more are.
-void paint_text_memory(const InspectorView& view, PanelCanvas& canvas) {
-    constexpr int CELL_WIDTH = 4, CELL_HEIGHT = 3;
+void paint_text_memory(const InspectorView& view, PanelCanvas& canvas, int first_row,
+                       int last_row) {
     const int columns = view.memory_quads_per_row;
-    const int width = std::min(columns, L::MEMORY_WIDTH / CELL_WIDTH);
-    const int rows = std::min(view.memory_offsets / columns, L::MEMORY_HEIGHT / CELL_HEIGHT);
+    const int width = memory_layout(view).width / CELL_WIDTH;
     const int scan_lines = std::min(view.text_scan_lines, Vga::FONT_GLYPH_STRIDE);
     const uint8_t* characters = view.planes.data();
     const uint8_t* attributes = characters + Vga::PLANE_SIZE;
     const uint8_t* font = characters + Vga::FONT_PLANE * Vga::PLANE_SIZE;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first_row; row < last_row; ++row) {
         for (int column = 0; column < width; ++column) {
             const size_t cell = static_cast<size_t>(row) * columns + column;
             const uint8_t attribute = attributes[cell];
@@ -160,16 +177,68 @@ void paint_text_memory(const InspectorView& view, PanelCanvas& canvas) {
             }
         }
     }
-    outline_on_screen(view, canvas, CELL_WIDTH, CELL_HEIGHT, width * CELL_WIDTH);
 }
 
-void paint_memory(const InspectorView& view, PanelCanvas& canvas) {
-    if (view.memory_quads_per_row <= 0 || view.planes.empty()) return;
+bool has_memory(const InspectorView& view) {
+    return view.memory_quads_per_row > 0 && !view.planes.empty();
+}
+
+// One band of video memory, pixel rows top to bottom of the panel's memory column, with the
+// outlines of the part on screen where they cross it.
+void paint_memory_band(const InspectorView& view, PanelCanvas& canvas, int top, int bottom) {
+    if (!has_memory(view)) return;
+    const MemoryLayout layout = memory_layout(view);
+    const int first_row = top / layout.row_height;
+    const int last_row =
+        std::min(layout.rows, (bottom + layout.row_height - 1) / layout.row_height);
     if (view.text_mode) {
-        paint_text_memory(view, canvas);
+        paint_text_memory(view, canvas, first_row, last_row);
     } else {
-        paint_graphics_memory(view, canvas);
+        paint_graphics_memory(view, canvas, first_row, last_row);
     }
+    for (const Rect& outline : on_screen_outlines(view, layout)) {
+        canvas.outline(outline.x, outline.y, outline.width, outline.height, YELLOW);
+    }
+}
+
+// What a band of the memory column shows: the layout, the colours, the memory rows it covers
+// and where the outlines cross it.
+std::string memory_band_content(const InspectorView& view, int top, int bottom) {
+    std::string content;
+    if (!has_memory(view)) return content;
+    const MemoryLayout layout = memory_layout(view);
+    for (const int figure : {static_cast<int>(view.text_mode), view.memory_quads_per_row,
+                             view.memory_offsets, layout.width, layout.rows,
+                             static_cast<int>(view.text_background_mask), view.text_scan_lines}) {
+        append(content, figure);
+    }
+    append(content, view.text_colours);
+    append(content, view.dac);
+    for (const Rect& outline : on_screen_outlines(view, layout)) {
+        // Only the rows of the outline inside the band matter.
+        append(content, outline.x);
+        append(content, outline.width);
+        append(content, std::clamp(outline.y, top - 1, bottom));
+        append(content, std::clamp(outline.y + outline.height, top, bottom + 1));
+    }
+    const int first_row = top / layout.row_height;
+    const int last_row =
+        std::min(layout.rows, (bottom + layout.row_height - 1) / layout.row_height);
+    const size_t begin =
+        static_cast<size_t>(std::min(first_row, last_row)) * view.memory_quads_per_row;
+    const size_t end =
+        static_cast<size_t>(std::max(first_row, last_row)) * view.memory_quads_per_row;
+    const int planes = view.text_mode ? 2 : 4;  // text: characters and attributes
+    for (int plane = 0; plane < planes; ++plane) {
+        append(content, std::span<const uint8_t>(view.planes)
+                            .subspan(plane * Vga::PLANE_SIZE + begin, end - begin));
+    }
+    if (view.text_mode) {
+        append(content,
+               std::span<const uint8_t>(view.planes)
+                   .subspan(Vga::FONT_PLANE * Vga::PLANE_SIZE, 256 * Vga::FONT_GLYPH_STRIDE));
+    }
+    return content;
 }
 
 void paint_palette(const InspectorView& view, PanelCanvas& canvas) {
@@ -314,15 +383,17 @@ void add_figures(const InspectorView& view, std::vector<PanelPart>& parts) {
     }
 }
 
-void add_parts(const InspectorView& view, const Frame& picture, std::vector<PanelPart>& parts) {
-    std::string shown;
-    append(shown, picture.width);
-    append(shown, picture.height);
-    append(shown, std::span<const uint8_t>(picture.rgb));
-    parts.push_back({{0, 0, L::PICTURE_WIDTH, L::PICTURE_HEIGHT},
-                     std::move(shown),
-                     [&picture](PanelCanvas& canvas) { paint_picture(picture, canvas); },
-                     true});
+void add_parts(const InspectorView& view, const Frame* picture, std::vector<PanelPart>& parts) {
+    if (picture) {
+        std::string shown;
+        append(shown, picture->width);
+        append(shown, picture->height);
+        append(shown, std::span<const uint8_t>(picture->rgb));
+        parts.push_back({{0, 0, L::PICTURE_WIDTH, L::PICTURE_HEIGHT},
+                         std::move(shown),
+                         [picture](PanelCanvas& canvas) { paint_picture(*picture, canvas); },
+                         true});
+    }
 
     std::string marks;
     append(marks, std::span<const uint8_t>(view.line_marks));
@@ -330,20 +401,16 @@ void add_parts(const InspectorView& view, const Frame& picture, std::vector<Pane
                      std::move(marks),
                      [&view](PanelCanvas& canvas) { paint_beam(view, canvas); }});
 
-    // Video memory in its mode's layout and colours, with the part on screen outlined.
-    std::string memory;
-    for (const int figure :
-         {static_cast<int>(view.text_mode), view.width, view.memory_quads_per_row,
-          view.memory_offsets, view.memory_rows_shown, static_cast<int>(view.start_address),
-          static_cast<int>(view.text_background_mask), view.text_scan_lines}) {
-        append(memory, figure);
+    // Video memory in its mode's layout and colours, with the part on screen outlined, in bands
+    // (a program draws into part of it at a time).
+    for (int top = 0; top < L::MEMORY_HEIGHT; top += MEMORY_BAND) {
+        const int bottom = std::min(top + MEMORY_BAND, L::MEMORY_HEIGHT);
+        parts.push_back({{L::MEMORY_X, top, L::MEMORY_WIDTH, bottom - top},
+                         memory_band_content(view, top, bottom),
+                         [&view, top, bottom](PanelCanvas& canvas) {
+                             paint_memory_band(view, canvas, top, bottom);
+                         }});
     }
-    append(memory, view.text_colours);
-    append(memory, view.dac);
-    append(memory, std::span<const uint8_t>(view.planes));
-    parts.push_back({{L::MEMORY_X, 0, L::MEMORY_WIDTH, L::MEMORY_HEIGHT},
-                     std::move(memory),
-                     [&view](PanelCanvas& canvas) { paint_memory(view, canvas); }});
 
     std::string palette;
     append(palette, view.dac);
@@ -357,7 +424,7 @@ void add_parts(const InspectorView& view, const Frame& picture, std::vector<Pane
 
 }  // namespace
 
-const std::vector<Rect>& PanelPainter::paint(const InspectorView& view, const Frame& picture) {
+const std::vector<Rect>& PanelPainter::paint(const InspectorView& view, const Frame* picture) {
     changed_.clear();
     if (frame_.width != L::WIDTH || frame_.height != L::HEIGHT) {
         frame_ = {.width = L::WIDTH,
@@ -394,7 +461,7 @@ const std::vector<Rect>& PanelPainter::paint(const InspectorView& view, const Fr
 
 void paint_inspected_frame(const InspectorView& view, const Frame& picture, Frame& out) {
     PanelPainter painter;
-    painter.paint(view, picture);
+    painter.paint(view, &picture);
     out = painter.release();
 }
 

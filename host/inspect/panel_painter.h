@@ -28,8 +28,9 @@ struct PanelLayout {
 class PanelPainter {
   public:
     // Paints the panel for `view` beside `picture`; returns the areas that changed since the
-    // last call (the whole panel at the first).
-    const std::vector<Rect>& paint(const InspectorView& view, const Frame& picture);
+    // last call (the whole panel at the first). Without a picture, its corner stays black for
+    // the caller to draw the picture over (a window stretches the frame there itself).
+    const std::vector<Rect>& paint(const InspectorView& view, const Frame* picture);
     // PanelLayout::WIDTH x PanelLayout::HEIGHT once painted.
     const Frame& frame() const { return frame_; }
     Frame release() { return std::move(frame_); }

@@ -1,6 +1,7 @@
 #include "host/window/display_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/inspect/panel_painter.h"
 #include "host/output/frame_scaler.h"
@@ -79,6 +80,11 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayUnavailable("cannot open a window (" + reason + "); run with --headless");
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) {
+        keeps_drawing_ = SDL_strcmp(info.name, "software") == 0;
+        opengl_ = SDL_strcmp(info.name, "opengl") == 0;
+    }
     window_manager_ = has_window_manager(window_);
     if (fullscreen) set_fullscreen(true);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -87,6 +93,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
 }
 
 DisplayWindow::~DisplayWindow() {
+    gpu_glass_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (panel_texture_) SDL_DestroyTexture(panel_texture_);
     SDL_DestroyRenderer(renderer_);
@@ -175,6 +182,17 @@ void DisplayWindow::set_look(Look look) {
     stale_ = true;
 }
 
+bool DisplayWindow::open_gpu_glass() {
+    if (gpu_glass_ || !opengl_ || gpu_glass_failed_) return gpu_glass_ != nullptr;
+    std::string reason;
+    gpu_glass_ = GlCrtLook::open(window_, reason);
+    if (!gpu_glass_) {
+        gpu_glass_failed_ = true;
+        std::fprintf(stderr, "window: %s; the CRT look is drawn on the CPU\n", reason.c_str());
+    }
+    return gpu_glass_ != nullptr;
+}
+
 bool DisplayWindow::upload(const Frame& frame, const Rect& target) {
     // Where the window has fewer pixels than the frame, the frame is averaged down to the
     // window's size here and shown one texel a pixel, as is the glass, drawn at the window's
@@ -250,30 +268,48 @@ void DisplayWindow::present(const Frame& frame, const TimelineView* timeline,
                                        L::PICTURE_WIDTH, L::PICTURE_HEIGHT)
                            .panel;
     const bool with_panel = panel && room_for_panel_ && upload_panel(*panel);
-    // The panel's picture holds the frame drawn sharp already: shown at its own size, it is
-    // drawn once (presenting costs by the window pixel on a software rasteriser).
-    const bool frame_in_panel = with_panel && look_ == Look::SHARP &&
-                                place.width == panel->picture.width &&
-                                place.height == panel->picture.height;
-    if (!frame_in_panel && !upload(frame, target)) return;
-    if (!with_panel || place.width < output_width || place.height < output_height) {
+    const bool glass_on_gpu = look_ == Look::CRT && open_gpu_glass();
+    if (!glass_on_gpu && !upload(frame, target)) return;
+    const bool covers = with_panel && place.width == output_width && place.height == output_height;
+    if (!covers) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    if (with_panel) {
+    const SDL_Rect destination{target.x, target.y, target.width, target.height};
+    // Where the window keeps what was drawn from one present to the next (SDL's software
+    // renderer draws into the window's own pixels), a panel at its own size over the last one
+    // needs only what changed in it drawn and handed to the display, with the picture.
+    const bool whole_size = with_panel && place.width == panel->picture.width;
+    std::optional<std::vector<SDL_Rect>> updated;
+    if (keeps_drawing_ && covers && whole_size && !stale_ && shown_panel_ &&
+        *shown_panel_ + 1 >= panel->version) {
+        updated.emplace(1, destination);
+        if (*shown_panel_ != panel->version) {
+            for (const Rect& area : panel->changed) {
+                updated->push_back({area.x, area.y, area.width, area.height});
+                SDL_RenderCopy(renderer_, panel_texture_, &updated->back(), &updated->back());
+            }
+        }
+    } else if (with_panel) {
         // Text stays sharp at whole sizes; shown smaller, the panel is averaged.
-        SDL_SetTextureScaleMode(panel_texture_, place.width < panel->picture.width
-                                                    ? SDL_ScaleModeLinear
-                                                    : SDL_ScaleModeNearest);
-        const SDL_Rect destination{place.x, place.y, place.width, place.height};
-        SDL_RenderCopy(renderer_, panel_texture_, nullptr, &destination);
+        SDL_SetTextureScaleMode(panel_texture_,
+                                whole_size ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        const SDL_Rect panel_destination{place.x, place.y, place.width, place.height};
+        SDL_RenderCopy(renderer_, panel_texture_, nullptr, &panel_destination);
     }
-    if (!frame_in_panel) {
-        const SDL_Rect destination{target.x, target.y, target.width, target.height};
+    if (glass_on_gpu) {
+        SDL_RenderFlush(renderer_);  // the panel goes under the picture
+        gpu_glass_->draw(frame, target, output_height);
+    } else {
         SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
     }
     if (timeline) draw_timeline(renderer_, timeline_rect(target), *timeline);
-    SDL_RenderPresent(renderer_);
+    if (updated) {
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, updated->data(), static_cast<int>(updated->size()));
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     shown_timeline_ = timeline ? std::optional(*timeline) : std::nullopt;
     shown_ = frame;
     shown_panel_ = panel_shown;

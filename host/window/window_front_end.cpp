@@ -82,7 +82,7 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
         if (audio_ && !paused_) audio_->restart(when);
     }
     position_.machine().vga().scan_out(frame_);
-    if (inspector_) paint_panel(when, frame_);
+    if (inspector_) paint_panel(when);
     show(frame_);
     record_frame(when);
     if (audio_ && !paused_) audio_->update(when);
@@ -262,12 +262,13 @@ void WindowFrontEnd::show_panel(bool shown) {
     // Paused, the machine stands at the retrace of the frame on display; playing, the next
     // frame brings its panel.
     if (paused_ && !step_ && !position_.running_ahead()) {
-        paint_panel(position_.retrace(), window_->shown());
+        paint_panel(position_.retrace());
     }
 }
 
-void WindowFrontEnd::paint_panel(Tick retrace, const Frame& frame) {
-    panel_changed_ = panel_.paint(inspector_->capture(retrace), frame);
+void WindowFrontEnd::paint_panel(Tick retrace) {
+    // The window draws the frame over the panel's corner itself.
+    panel_changed_ = panel_.paint(inspector_->capture(retrace), nullptr);
     ++panel_version_;
 }
 

@@ -84,7 +84,7 @@ class WindowFrontEnd : public FrontEnd {
     void update_title();
     void save_frame();
     void show_panel(bool shown);
-    void paint_panel(Tick retrace, const Frame& frame);
+    void paint_panel(Tick retrace);
 
     RunPosition position_;
     Recorder& recorder_;
@@ -108,7 +108,7 @@ class WindowFrontEnd : public FrontEnd {
     bool at_end_ = false;  // held at the end of the run
     Frame frame_;
     std::optional<Inspector> inspector_;  // while the panel shows
-    PanelPainter panel_;                  // the frame on display with its panel
+    PanelPainter panel_;                  // the panel of the frame on display
     uint64_t panel_version_ = 0;          // counts the panels painted
     std::vector<Rect> panel_changed_;     // what the last panel painted changed
 };

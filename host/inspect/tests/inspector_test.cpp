@@ -126,7 +126,7 @@ TEST_F(InspectedGreetings, PaintsOnlyWhatChangedAndStaysTheSameAsFromScratch) {
     int frames = 0, partly = 0;
     watch(0.5, 3.5, [&](const InspectorView& view) {
         machine.vga().scan_out(picture);
-        const std::vector<Rect> changed = painter.paint(view, picture);
+        const std::vector<Rect> changed = painter.paint(view, &picture);
         const Frame& panel = painter.frame();
         paint_inspected_frame(view, picture, fresh);
         ASSERT_EQ(panel.rgb, fresh.rgb) << "at " << view.seconds << " s";
