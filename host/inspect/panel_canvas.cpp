@@ -7,17 +7,30 @@
 
 namespace retrace {
 
-PanelCanvas::PanelCanvas(Frame& frame, int width, int height) : frame_(frame) {
-    frame_.width = width;
-    frame_.height = height;
-    frame_.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+PanelCanvas::PanelCanvas(Frame& frame) : frame_(frame), x1_(frame.width), y1_(frame.height) {}
+
+void PanelCanvas::clip_to(const Rect& area) {
+    x0_ = std::max(area.x, 0);
+    y0_ = std::max(area.y, 0);
+    x1_ = std::min(area.x + area.width, frame_.width);
+    y1_ = std::min(area.y + area.height, frame_.height);
 }
 
 void PanelCanvas::fill(int x, int y, int width, int height, Rgb colour) {
-    const int x0 = std::max(x, 0), x1 = std::min(x + width, frame_.width);
-    const int y0 = std::max(y, 0), y1 = std::min(y + height, frame_.height);
-    for (int row = y0; row < y1; ++row) {
-        for (int column = x0; column < x1; ++column) pixel(column, row, colour);
+    const int left = std::max(x, x0_), right = std::min(x + width, x1_);
+    const int top = std::max(y, y0_), bottom = std::min(y + height, y1_);
+    if (left >= right) return;
+    for (int row = top; row < bottom; ++row) {
+        uint8_t* p = &frame_.rgb[(static_cast<size_t>(row) * frame_.width + left) * 3];
+        if (colour.r == colour.g && colour.g == colour.b) {
+            std::memset(p, colour.r, static_cast<size_t>(right - left) * 3);
+            continue;
+        }
+        for (int column = left; column < right; ++column, p += 3) {
+            p[0] = colour.r;
+            p[1] = colour.g;
+            p[2] = colour.b;
+        }
     }
 }
 
@@ -33,13 +46,12 @@ int PanelCanvas::text(int x, int y, std::string_view text, Rgb colour) {
 }
 
 void PanelCanvas::blit(const Frame& picture, int x, int y) {
-    for (int row = 0; row < picture.height; ++row) {
-        if (y + row < 0 || y + row >= frame_.height) continue;
-        const int x0 = std::max(x, 0), x1 = std::min(x + picture.width, frame_.width);
-        if (x0 >= x1) continue;
-        std::memcpy(&frame_.rgb[(static_cast<size_t>(y + row) * frame_.width + x0) * 3],
-                    &picture.rgb[(static_cast<size_t>(row) * picture.width + (x0 - x)) * 3],
-                    static_cast<size_t>(x1 - x0) * 3);
+    const int left = std::max(x, x0_), right = std::min(x + picture.width, x1_);
+    if (left >= right) return;
+    for (int row = std::max(y, y0_); row < std::min(y + picture.height, y1_); ++row) {
+        std::memcpy(&frame_.rgb[(static_cast<size_t>(row) * frame_.width + left) * 3],
+                    &picture.rgb[(static_cast<size_t>(row - y) * picture.width + (left - x)) * 3],
+                    static_cast<size_t>(right - left) * 3);
     }
 }
 

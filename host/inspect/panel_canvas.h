@@ -1,11 +1,13 @@
 // An RGB picture to paint the inspector panel on: filled rectangles, pixels and text in the
-// PC's own 8x16 font.
+// PC's own 8x16 font, all kept inside a clipping rectangle so that one part of the panel can
+// be painted anew without touching its neighbours.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "host/look/pc_font_text.h"
+#include "host/window/picture_rect.h"
 #include "platform/vga/vga.h"
 
 namespace retrace {
@@ -19,11 +21,14 @@ class PanelCanvas {
     static constexpr int GLYPH_WIDTH = PC_GLYPH_WIDTH;
     static constexpr int GLYPH_HEIGHT = PC_GLYPH_HEIGHT;
 
-    // Paints on `frame`, which it makes width x height and black.
-    PanelCanvas(Frame& frame, int width, int height);
+    // Paints on `frame` as it is, anywhere in it until clip_to.
+    explicit PanelCanvas(Frame& frame);
+
+    // Painting goes only inside `area` (and the frame) from now on.
+    void clip_to(const Rect& area);
 
     void pixel(int x, int y, Rgb colour) {
-        if (x < 0 || y < 0 || x >= frame_.width || y >= frame_.height) return;
+        if (x < x0_ || y < y0_ || x >= x1_ || y >= y1_) return;
         uint8_t* p = &frame_.rgb[(static_cast<size_t>(y) * frame_.width + x) * 3];
         p[0] = colour.r;
         p[1] = colour.g;
@@ -38,6 +43,7 @@ class PanelCanvas {
 
   private:
     Frame& frame_;
+    int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // the clipping rectangle, ends excluded
 };
 
 }  // namespace retrace

@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,22 @@ namespace {
 
 using L = PanelLayout;
 
-constexpr Rgb WHITE{255, 255, 255}, GREY{150, 150, 150}, CYAN{85, 255, 255}, YELLOW{255, 255, 85},
-    RED{230, 40, 40}, BLUE{40, 40, 170}, DIM{45, 45, 45}, GREEN{85, 255, 85};
+// A part of the panel: where it lies, bytes that stand for what it shows (it is painted anew
+// when they change) and how to paint it.
+struct PanelPart {
+    Rect area;
+    std::string content;
+    std::function<void(PanelCanvas&)> paint;
+    bool covers_area = false;  // paints every pixel of its area
+};
+
+constexpr Rgb BLACK{0, 0, 0}, WHITE{255, 255, 255}, GREY{150, 150, 150}, CYAN{85, 255, 255},
+    YELLOW{255, 255, 85}, RED{230, 40, 40}, BLUE{40, 40, 170}, DIM{45, 45, 45}, GREEN{85, 255, 85};
+
+void clear(PanelCanvas& canvas, const Rect& area) {
+    canvas.clip_to(area);
+    canvas.fill(area.x, area.y, area.width, area.height, BLACK);
+}
 
 uint8_t expand(uint8_t component) {
     return static_cast<uint8_t>((component << 2) | (component >> 4));
@@ -32,6 +48,16 @@ std::string format(const char* pattern, Args... args) {
     std::array<char, 128> line{};
     std::snprintf(line.data(), line.size(), pattern, args...);
     return line.data();
+}
+
+// Bytes that stand for what a part shows.
+template <class T>
+void append(std::string& content, const T& value) {
+    content.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+void append(std::string& content, std::span<const uint8_t> bytes) {
+    append(content, bytes.size());
+    content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void paint_picture(const Frame& picture, PanelCanvas& canvas) {
@@ -60,57 +86,74 @@ void paint_beam(const InspectorView& view, PanelCanvas& canvas) {
     }
 }
 
-// Outlines the part of video memory on screen, wrapping to the top where it runs past the end
-// of memory; each memory offset is drawn `offset_width` pixels wide, each memory row
-// `row_height` pixels tall.
-void outline_on_screen(const InspectorView& view, PanelCanvas& canvas, int offset_width,
-                       int row_height, int drawn_width) {
+// How video memory lies in the panel: a memory row (of character cells in text mode) is
+// `row_height` pixels tall and `width` pixels of it are drawn; `rows` rows fit.
+struct MemoryLayout {
+    int row_height, width, rows;
+};
+constexpr int CELL_WIDTH = 4, CELL_HEIGHT = 3;  // a character cell in text memory
+// The memory is repainted in bands of this many pixel rows, whole cells tall.
+constexpr int MEMORY_BAND = 16 * CELL_HEIGHT;
+
+MemoryLayout memory_layout(const InspectorView& view) {
+    const int quads = view.memory_quads_per_row;
+    if (view.text_mode) {
+        return {CELL_HEIGHT, std::min(quads, L::MEMORY_WIDTH / CELL_WIDTH) * CELL_WIDTH,
+                std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT / CELL_HEIGHT)};
+    }
+    return {1, std::min(quads * 4, L::MEMORY_WIDTH),
+            std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT)};
+}
+
+// The outlines of the part of video memory on screen, wrapping to the top where it runs past
+// the end of memory; each memory offset is drawn 4 pixels wide (4 pixels, or a cell).
+std::vector<Rect> on_screen_outlines(const InspectorView& view, const MemoryLayout& layout) {
     const int per_row = view.memory_quads_per_row;
     const int total_rows = view.memory_offsets / per_row;
     const int top = (view.start_address % view.memory_offsets) / per_row;
-    const int left = (view.start_address % per_row) * offset_width;
-    const int shown_width = std::min(view.width, drawn_width - left);
+    const int left = (view.start_address % per_row) * 4;
+    const int shown_width = std::min(view.width, layout.width - left);
     const int below = std::min(view.memory_rows_shown, total_rows - top);
-    canvas.outline(L::MEMORY_X + left, top * row_height, shown_width, below * row_height, YELLOW);
+    std::vector<Rect> outlines{
+        {L::MEMORY_X + left, top * layout.row_height, shown_width, below * layout.row_height}};
     if (view.memory_rows_shown > below) {
-        canvas.outline(L::MEMORY_X + left, 0, shown_width,
-                       (view.memory_rows_shown - below) * row_height, YELLOW);
+        outlines.push_back({L::MEMORY_X + left, 0, shown_width,
+                            (view.memory_rows_shown - below) * layout.row_height});
     }
+    return outlines;
 }
 
 // Video memory as the scan-out reads it: a memory row is `quads_per_row` offsets, each giving
-// four pixels from the four planes.
-void paint_graphics_memory(const InspectorView& view, PanelCanvas& canvas) {
+// four pixels from the four planes. Paints memory rows first_row to last_row (excluded).
+void paint_graphics_memory(const InspectorView& view, PanelCanvas& canvas, int first_row,
+                           int last_row) {
     const int quads = view.memory_quads_per_row;
-    const int width = std::min(quads * 4, L::MEMORY_WIDTH);
-    const int rows = std::min(view.memory_offsets / quads, L::MEMORY_HEIGHT);
+    const int width = memory_layout(view).width;
     // Painted at every frame a window shows: the colours are looked up once.
     std::array<Rgb, 256> colours;
     for (int entry = 0; entry < 256; ++entry) {
         colours[entry] = dac_colour(view, static_cast<uint8_t>(entry));
     }
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first_row; row < last_row; ++row) {
         const size_t first = static_cast<size_t>(row) * quads;
         for (int x = 0; x < width; ++x) {
             const uint8_t value = view.planes[(x % 4) * Vga::PLANE_SIZE + first + x / 4];
             canvas.pixel(L::MEMORY_X + x, row, colours[value]);
         }
     }
-    outline_on_screen(view, canvas, 4, 1, width);
 }
 
 // Text memory as rows of character cells, each drawn as a 4x3 miniature of its glyph in its
 // attribute's two colours: a block of the glyph is ink when a fifth of its dots or more are.
-void paint_text_memory(const InspectorView& view, PanelCanvas& canvas) {
-    constexpr int CELL_WIDTH = 4, CELL_HEIGHT = 3;
+void paint_text_memory(const InspectorView& view, PanelCanvas& canvas, int first_row,
+                       int last_row) {
     const int columns = view.memory_quads_per_row;
-    const int width = std::min(columns, L::MEMORY_WIDTH / CELL_WIDTH);
-    const int rows = std::min(view.memory_offsets / columns, L::MEMORY_HEIGHT / CELL_HEIGHT);
+    const int width = memory_layout(view).width / CELL_WIDTH;
     const int scan_lines = std::min(view.text_scan_lines, Vga::FONT_GLYPH_STRIDE);
     const uint8_t* characters = view.planes.data();
     const uint8_t* attributes = characters + Vga::PLANE_SIZE;
     const uint8_t* font = characters + Vga::FONT_PLANE * Vga::PLANE_SIZE;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first_row; row < last_row; ++row) {
         for (int column = 0; column < width; ++column) {
             const size_t cell = static_cast<size_t>(row) * columns + column;
             const uint8_t attribute = attributes[cell];
@@ -134,16 +177,68 @@ void paint_text_memory(const InspectorView& view, PanelCanvas& canvas) {
             }
         }
     }
-    outline_on_screen(view, canvas, CELL_WIDTH, CELL_HEIGHT, width * CELL_WIDTH);
 }
 
-void paint_memory(const InspectorView& view, PanelCanvas& canvas) {
-    if (view.memory_quads_per_row <= 0 || view.planes.empty()) return;
+bool has_memory(const InspectorView& view) {
+    return view.memory_quads_per_row > 0 && !view.planes.empty();
+}
+
+// One band of video memory, pixel rows top to bottom of the panel's memory column, with the
+// outlines of the part on screen where they cross it.
+void paint_memory_band(const InspectorView& view, PanelCanvas& canvas, int top, int bottom) {
+    if (!has_memory(view)) return;
+    const MemoryLayout layout = memory_layout(view);
+    const int first_row = top / layout.row_height;
+    const int last_row =
+        std::min(layout.rows, (bottom + layout.row_height - 1) / layout.row_height);
     if (view.text_mode) {
-        paint_text_memory(view, canvas);
+        paint_text_memory(view, canvas, first_row, last_row);
     } else {
-        paint_graphics_memory(view, canvas);
+        paint_graphics_memory(view, canvas, first_row, last_row);
     }
+    for (const Rect& outline : on_screen_outlines(view, layout)) {
+        canvas.outline(outline.x, outline.y, outline.width, outline.height, YELLOW);
+    }
+}
+
+// What a band of the memory column shows: the layout, the colours, the memory rows it covers
+// and where the outlines cross it.
+std::string memory_band_content(const InspectorView& view, int top, int bottom) {
+    std::string content;
+    if (!has_memory(view)) return content;
+    const MemoryLayout layout = memory_layout(view);
+    for (const int figure : {static_cast<int>(view.text_mode), view.memory_quads_per_row,
+                             view.memory_offsets, layout.width, layout.rows,
+                             static_cast<int>(view.text_background_mask), view.text_scan_lines}) {
+        append(content, figure);
+    }
+    append(content, view.text_colours);
+    append(content, view.dac);
+    for (const Rect& outline : on_screen_outlines(view, layout)) {
+        // Only the rows of the outline inside the band matter.
+        append(content, outline.x);
+        append(content, outline.width);
+        append(content, std::clamp(outline.y, top - 1, bottom));
+        append(content, std::clamp(outline.y + outline.height, top, bottom + 1));
+    }
+    const int first_row = top / layout.row_height;
+    const int last_row =
+        std::min(layout.rows, (bottom + layout.row_height - 1) / layout.row_height);
+    const size_t begin =
+        static_cast<size_t>(std::min(first_row, last_row)) * view.memory_quads_per_row;
+    const size_t end =
+        static_cast<size_t>(std::max(first_row, last_row)) * view.memory_quads_per_row;
+    const int planes = view.text_mode ? 2 : 4;  // text: characters and attributes
+    for (int plane = 0; plane < planes; ++plane) {
+        append(content, std::span<const uint8_t>(view.planes)
+                            .subspan(plane * Vga::PLANE_SIZE + begin, end - begin));
+    }
+    if (view.text_mode) {
+        append(content,
+               std::span<const uint8_t>(view.planes)
+                   .subspan(Vga::FONT_PLANE * Vga::PLANE_SIZE, 256 * Vga::FONT_GLYPH_STRIDE));
+    }
+    return content;
 }
 
 void paint_palette(const InspectorView& view, PanelCanvas& canvas) {
@@ -175,8 +270,10 @@ std::string note_name(uint8_t note) {
     return std::string(NAMES[note & 0x0F]) + static_cast<char>('0' + (note >> 4));
 }
 
+constexpr int SCOPE_WIDTH = 512, SCOPE_HEIGHT = 64, BUSY_BAR_HEIGHT = 12;
+
 void paint_scope(const InspectorView& view, PanelCanvas& canvas, int y) {
-    constexpr int WIDTH = 512, HEIGHT = 64;
+    constexpr int WIDTH = SCOPE_WIDTH, HEIGHT = SCOPE_HEIGHT;
     canvas.outline(L::TEXT_X, y, WIDTH, HEIGHT, DIM);
     canvas.fill(L::TEXT_X + 1, y + HEIGHT / 2, WIDTH - 2, 1, DIM);
     const size_t count = view.scope.size();
@@ -192,7 +289,7 @@ void paint_scope(const InspectorView& view, PanelCanvas& canvas, int y) {
 // The frame's work as a bar against the frame's length, as demo coders timed an effect by the
 // border colour: full means the frame had no time to spare.
 void paint_busy_bar(const InspectorView& view, PanelCanvas& canvas, int y) {
-    constexpr int WIDTH = 512, HEIGHT = 12;
+    constexpr int WIDTH = SCOPE_WIDTH, HEIGHT = BUSY_BAR_HEIGHT;
     canvas.outline(L::TEXT_X, y, WIDTH, HEIGHT, DIM);
     if (view.frame_length == 0) return;
     const double share = static_cast<double>(view.frame_busy) / view.frame_length;
@@ -200,7 +297,8 @@ void paint_busy_bar(const InspectorView& view, PanelCanvas& canvas, int y) {
     canvas.fill(L::TEXT_X + 1, y + 1, filled, HEIGHT - 2, share > 1.0 ? RED : GREEN);
 }
 
-void paint_figures(const InspectorView& view, PanelCanvas& canvas) {
+// Each line of figures is a part of its own: most stay the same from frame to frame.
+void add_figures(const InspectorView& view, std::vector<PanelPart>& parts) {
     std::vector<std::pair<std::string, std::string>> lines;
     auto line = [&lines](const char* label, std::string text) {
         lines.emplace_back(label, std::move(text));
@@ -230,54 +328,141 @@ void paint_figures(const InspectorView& view, PanelCanvas& canvas) {
                        view.frame_length ? 100.0 * view.frame_busy / view.frame_length : 0.0,
                        static_cast<unsigned long long>(view.late_frames)));
 
+    constexpr int TEXT_WIDTH = L::MEMORY_X - L::TEXT_X, GLYPH_HEIGHT = PanelCanvas::GLYPH_HEIGHT;
+    // A line of text: a label in cyan and its text from the 9th column.
+    auto text_line = [&parts](int y, std::string label, std::string text, Rgb colour) {
+        std::string content = label + '\0' + text;
+        append(content, colour);
+        parts.push_back({{L::TEXT_X, y, TEXT_WIDTH, GLYPH_HEIGHT},
+                         std::move(content),
+                         [=](PanelCanvas& canvas) {
+                             canvas.text(L::TEXT_X, y, label, CYAN);
+                             canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y, text, colour);
+                         }});
+    };
     int y = L::TEXT_Y;
-    canvas.text(L::TEXT_X, y, format("INSPECTOR  %.3f s", view.seconds), CYAN);
+    text_line(y, format("INSPECTOR  %.3f s", view.seconds), "", WHITE);
     y += 20;
     for (const auto& [label, text] : lines) {
-        canvas.text(L::TEXT_X, y, label, CYAN);
-        canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y, text, WHITE);
-        y += PanelCanvas::GLYPH_HEIGHT;
+        text_line(y, label, text, WHITE);
+        y += GLYPH_HEIGHT;
     }
-    paint_busy_bar(view, canvas, y);
+    std::string busy;
+    append(busy, view.frame_busy);
+    append(busy, view.frame_length);
+    parts.push_back({{L::TEXT_X, y, SCOPE_WIDTH, BUSY_BAR_HEIGHT},
+                     std::move(busy),
+                     [&view, y](PanelCanvas& canvas) { paint_busy_bar(view, canvas, y); }});
     y += 16;
-    canvas.text(L::TEXT_X, y, "sound", CYAN);
-    canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y,
-                format("%s, last 40 ms", device_name(view.sound_device)), WHITE);
+    text_line(y, "sound", format("%s, last 40 ms", device_name(view.sound_device)), WHITE);
     y += 20;
-    paint_scope(view, canvas, y);
+    std::string scope;
+    append(scope, std::span<const uint8_t>(view.scope));
+    append(scope, view.level);
+    parts.push_back({{L::TEXT_X, y, SCOPE_WIDTH + 24, SCOPE_HEIGHT},
+                     std::move(scope),
+                     [&view, y](PanelCanvas& canvas) { paint_scope(view, canvas, y); }});
     y += 72;
     if (!view.music) {
-        canvas.text(L::TEXT_X, y, "music", CYAN);
-        canvas.text(L::TEXT_X + 64, y, "no player", GREY);
+        text_line(y, "music", "no player", GREY);
         return;
     }
     const MusicStatus& music = *view.music;
-    canvas.text(L::TEXT_X, y, "music", CYAN);
-    canvas.text(L::TEXT_X + 64, y,
-                format("order %u, pattern %u, row %u", music.order, music.pattern, music.row),
-                WHITE);
-    y += PanelCanvas::GLYPH_HEIGHT;
+    text_line(y, "music",
+              format("order %u, pattern %u, row %u", music.order, music.pattern, music.row), WHITE);
+    y += GLYPH_HEIGHT;
     for (int c = 0; c < MusicStatus::CHANNELS; ++c) {
         const MusicStatus::Channel& channel = music.channels[c];
         const std::string effect =
             channel.effect ? format("%c%02X", channel.effect, channel.parameter) : "...";
-        canvas.text(L::TEXT_X + 64, y,
-                    format("%d  %s  ins %02u  vol %02u  %s", c + 1, note_name(channel.note).c_str(),
-                           channel.instrument, channel.volume, effect.c_str()),
-                    WHITE);
-        y += PanelCanvas::GLYPH_HEIGHT;
+        text_line(y, "",
+                  format("%d  %s  ins %02u  vol %02u  %s", c + 1, note_name(channel.note).c_str(),
+                         channel.instrument, channel.volume, effect.c_str()),
+                  WHITE);
+        y += GLYPH_HEIGHT;
     }
+}
+
+void add_parts(const InspectorView& view, const Frame* picture, std::vector<PanelPart>& parts) {
+    if (picture) {
+        std::string shown;
+        append(shown, picture->width);
+        append(shown, picture->height);
+        append(shown, std::span<const uint8_t>(picture->rgb));
+        parts.push_back({{0, 0, L::PICTURE_WIDTH, L::PICTURE_HEIGHT},
+                         std::move(shown),
+                         [picture](PanelCanvas& canvas) { paint_picture(*picture, canvas); },
+                         true});
+    }
+
+    std::string marks;
+    append(marks, std::span<const uint8_t>(view.line_marks));
+    parts.push_back({{L::BEAM_X, 0, L::BEAM_WIDTH, L::PICTURE_HEIGHT},
+                     std::move(marks),
+                     [&view](PanelCanvas& canvas) { paint_beam(view, canvas); }});
+
+    // Video memory in its mode's layout and colours, with the part on screen outlined, in bands
+    // (a program draws into part of it at a time).
+    for (int top = 0; top < L::MEMORY_HEIGHT; top += MEMORY_BAND) {
+        const int bottom = std::min(top + MEMORY_BAND, L::MEMORY_HEIGHT);
+        parts.push_back({{L::MEMORY_X, top, L::MEMORY_WIDTH, bottom - top},
+                         memory_band_content(view, top, bottom),
+                         [&view, top, bottom](PanelCanvas& canvas) {
+                             paint_memory_band(view, canvas, top, bottom);
+                         }});
+    }
+
+    std::string palette;
+    append(palette, view.dac);
+    append(palette, view.dac_changed);
+    parts.push_back({{L::MEMORY_X, L::PALETTE_Y, 16 * L::SWATCH, 16 * L::SWATCH},
+                     std::move(palette),
+                     [&view](PanelCanvas& canvas) { paint_palette(view, canvas); }});
+
+    add_figures(view, parts);
 }
 
 }  // namespace
 
+const std::vector<Rect>& PanelPainter::paint(const InspectorView& view, const Frame* picture) {
+    changed_.clear();
+    if (frame_.width != L::WIDTH || frame_.height != L::HEIGHT) {
+        frame_ = {.width = L::WIDTH,
+                  .height = L::HEIGHT,
+                  .rgb = std::vector<uint8_t>(static_cast<size_t>(L::WIDTH) * L::HEIGHT * 3)};
+        shown_.clear();
+        changed_.push_back({0, 0, L::WIDTH, L::HEIGHT});
+    }
+    std::vector<PanelPart> parts;
+    add_parts(view, picture, parts);
+    PanelCanvas canvas(frame_);
+    // A part shown before where this one is not (the music's lines) is cleared.
+    for (size_t i = parts.size(); i < shown_.size(); ++i) {
+        clear(canvas, shown_[i].area);
+        changed_.push_back(shown_[i].area);
+    }
+    shown_.resize(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Shown& before = shown_[i];
+        PanelPart& part = parts[i];
+        if (before.area == part.area && before.content == part.content) continue;
+        if (before.area != part.area && before.area.width > 0) {
+            clear(canvas, before.area);
+            changed_.push_back(before.area);
+        }
+        if (!part.covers_area) clear(canvas, part.area);
+        canvas.clip_to(part.area);
+        part.paint(canvas);
+        changed_.push_back(part.area);
+        before = {part.area, std::move(part.content)};
+    }
+    return changed_;
+}
+
 void paint_inspected_frame(const InspectorView& view, const Frame& picture, Frame& out) {
-    PanelCanvas canvas(out, L::WIDTH, L::HEIGHT);
-    paint_picture(picture, canvas);
-    paint_beam(view, canvas);
-    paint_memory(view, canvas);
-    paint_palette(view, canvas);
-    paint_figures(view, canvas);
+    PanelPainter painter;
+    painter.paint(view, &picture);
+    out = painter.release();
 }
 
 }  // namespace retrace

@@ -4,17 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "host/look/crt_glass.h"
+
 namespace retrace {
-namespace {
 
-// A line's beam spreads as a bell across the line pitch: narrow when dark, wider when bright.
-constexpr double DARK_WIDTH = 0.22, BRIGHT_WIDTH = 0.32;  // standard deviation, in line pitches
-// What the dark gaps take away, given back so that a flat field keeps about its brightness.
-constexpr double GAIN = 1.3;
-// The mask: each output column lets its own colour through whole and the others dimmed.
-constexpr uint16_t MASK_OTHER = 180;  // of 256
-
-}  // namespace
+using crt_glass::BRIGHT_WIDTH, crt_glass::DARK_WIDTH, crt_glass::GAIN, crt_glass::MASK_OTHER;
 
 int monitor_scan_lines(int height) {
     if (height <= 0) return 0;
@@ -74,7 +68,9 @@ void CrtLook::render(const Frame& frame, int width, int height, std::vector<uint
                         (row[left * 3 + c] * (256 - blend) + row[right * 3 + c] * blend) >> 8);
                 }
                 const int brightness =
-                    (line[x * 3] * 77 + line[x * 3 + 1] * 150 + line[x * 3 + 2] * 29) >> 8;
+                    (line[x * 3] * crt_glass::LUMA_RED + line[x * 3 + 1] * crt_glass::LUMA_GREEN +
+                     line[x * 3 + 2] * crt_glass::LUMA_BLUE) >>
+                    8;
                 level[x] = static_cast<uint8_t>(brightness * LEVELS / 256);
             }
         }

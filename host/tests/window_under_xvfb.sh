@@ -117,6 +117,24 @@ expect_picture() {
         "$out/$label-window.png from $reference)"
 }
 
+# Waits up to 15 s for the 720 rows of the window to show 300 or more rows darker than both
+# their neighbours: the gaps between the scan lines of the CRT look.
+expect_scan_line_gaps() {
+    local label=$1 gaps=0
+    for _ in $(seq 50); do
+        import -window root -crop "$(window_area)" +repage "$out/$label-window.png" 2> /dev/null ||
+            true
+        if [ -s "$out/$label-window.png" ]; then
+            gaps=$(convert "$out/$label-window.png" -colorspace gray -scale 1x720! -depth 16 txt:- |
+                tail -n +2 | awk -F'[(),]' '{ v[NR] = $3 } END {
+                    for (i = 2; i < NR; i++) if (v[i] < v[i - 1] && v[i] < v[i + 1]) n++; print n + 0 }')
+            [ "$gaps" -ge 300 ] && return 0
+        fi
+        sleep 0.3
+    done
+    fail "$label: $gaps dark gaps between scan lines, not 300 or more ($out/$label-window.png)"
+}
+
 # The window's place on the screen: WIDTHxHEIGHT+X+Y.
 window_area() {
     xwininfo -id "$window_id" | awk '/Absolute upper-left X/ {x = $NF}
@@ -261,20 +279,17 @@ xdotool windowsize --sync "$window_id" 960 720
 expect_geometry crt-sized 960x720
 expect_picture crt-before "$out/zoomer-headless.png"
 type_keys ctrl+l
-gaps=0
-for _ in $(seq 50); do
-    import -window root -crop "$(window_area)" +repage "$out/crt-window.png" 2> /dev/null || true
-    if [ -s "$out/crt-window.png" ]; then
-        gaps=$(convert "$out/crt-window.png" -colorspace gray -scale 1x720! -depth 16 txt:- |
-            tail -n +2 | awk -F'[(),]' '{ v[NR] = $3 }
-                END { for (i = 2; i < NR; i++) if (v[i] < v[i - 1] && v[i] < v[i + 1]) n++; print n + 0 }')
-        [ "$gaps" -ge 300 ] && break
-    fi
-    sleep 0.3
-done
-[ "$gaps" -ge 300 ] || fail "crt: $gaps dark gaps between scan lines, not 300 or more ($out/crt-window.png)"
+expect_scan_line_gaps crt
 type_keys ctrl+l
 expect_picture crt-off "$out/zoomer-headless.png"
+type_keys x
+expect_end zoomer terminated x
+
+# The look drawn by a fragment shader, where SDL's renderer is OpenGL's (here Mesa's software
+# rasteriser, asked for by name): the same dark gaps, and not a word of falling back to the CPU.
+SDL_RENDER_DRIVER=opengl start_in_window zoomer "$zoomer" --look crt
+expect_scan_line_gaps crt-shader
+! grep -q "drawn on the CPU" "$out/zoomer.errors" || fail "crt-shader: $(cat "$out/zoomer.errors")"
 type_keys x
 expect_end zoomer terminated x
 

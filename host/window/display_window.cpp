@@ -1,6 +1,7 @@
 #include "host/window/display_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/inspect/panel_painter.h"
 #include "host/output/frame_scaler.h"
@@ -34,15 +35,16 @@ int scale_that_fits(int scale) {
 }
 
 // Textures hold 32-bit pixels, the renderers' own (OpenGL's and the X server's framebuffer's):
-// SDL then copies and stretches them without a conversion of its own for every pixel.
-void fill_texture(SDL_Texture* texture, const uint8_t* rgb, int width, int height) {
+// SDL then copies and stretches them without a conversion of its own for every pixel. `area`
+// of the picture `rgb`, `width` pixels a row, goes to the same area of the texture.
+void fill_texture(SDL_Texture* texture, const uint8_t* rgb, int width, const SDL_Rect& area) {
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < height; ++y) {
+    if (SDL_LockTexture(texture, &area, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < area.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* source = rgb + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x, source += 3) {
+        const uint8_t* source = rgb + (static_cast<size_t>(area.y + y) * width + area.x) * 3;
+        for (int x = 0; x < area.w; ++x, source += 3) {
             row[x] = (uint32_t{source[0]} << 16) | (uint32_t{source[1]} << 8) | source[2];
         }
     }
@@ -78,6 +80,11 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayUnavailable("cannot open a window (" + reason + "); run with --headless");
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) {
+        keeps_drawing_ = SDL_strcmp(info.name, "software") == 0;
+        opengl_ = SDL_strcmp(info.name, "opengl") == 0;
+    }
     window_manager_ = has_window_manager(window_);
     if (fullscreen) set_fullscreen(true);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -86,6 +93,7 @@ DisplayWindow::DisplayWindow(const std::string& title, int scale, bool fullscree
 }
 
 DisplayWindow::~DisplayWindow() {
+    gpu_glass_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (panel_texture_) SDL_DestroyTexture(panel_texture_);
     SDL_DestroyRenderer(renderer_);
@@ -174,6 +182,17 @@ void DisplayWindow::set_look(Look look) {
     stale_ = true;
 }
 
+bool DisplayWindow::open_gpu_glass() {
+    if (gpu_glass_ || !opengl_ || gpu_glass_failed_) return gpu_glass_ != nullptr;
+    std::string reason;
+    gpu_glass_ = GlCrtLook::open(window_, reason);
+    if (!gpu_glass_) {
+        gpu_glass_failed_ = true;
+        std::fprintf(stderr, "window: %s; the CRT look is drawn on the CPU\n", reason.c_str());
+    }
+    return gpu_glass_ != nullptr;
+}
+
 bool DisplayWindow::upload(const Frame& frame, const Rect& target) {
     // Where the window has fewer pixels than the frame, the frame is averaged down to the
     // window's size here and shown one texel a pixel, as is the glass, drawn at the window's
@@ -197,29 +216,44 @@ bool DisplayWindow::upload(const Frame& frame, const Rect& target) {
         scale_frame(frame, texture_width, texture_height, drawn_);
     }
     fill_texture(texture_, own_size ? drawn_.data() : frame.rgb.data(), texture_width,
-                 texture_height);
+                 {0, 0, texture_width, texture_height});
     return true;
 }
 
-bool DisplayWindow::upload_panel(const Frame& panel) {
+bool DisplayWindow::upload_panel(const PanelPicture& panel) {
+    const Frame& picture = panel.picture;
     int width = 0, height = 0;
     if (panel_texture_) SDL_QueryTexture(panel_texture_, nullptr, nullptr, &width, &height);
-    if (!panel_texture_ || width != panel.width || height != panel.height) {
+    if (!panel_texture_ || width != picture.width || height != picture.height) {
         if (panel_texture_) SDL_DestroyTexture(panel_texture_);
-        panel_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                           SDL_TEXTUREACCESS_STREAMING, panel.width, panel.height);
+        uploaded_panel_.reset();
+        panel_texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                              picture.width, picture.height);
         if (!panel_texture_) return false;
     }
-    fill_texture(panel_texture_, panel.rgb.data(), panel.width, panel.height);
+    if (uploaded_panel_ == panel.version) return true;
+    // Most of the panel stays the same from one version to the next: only what changed goes up.
+    if (uploaded_panel_ && *uploaded_panel_ + 1 == panel.version) {
+        for (const Rect& area : panel.changed) {
+            fill_texture(panel_texture_, picture.rgb.data(), picture.width,
+                         {area.x, area.y, area.width, area.height});
+        }
+    } else {
+        fill_texture(panel_texture_, picture.rgb.data(), picture.width,
+                     {0, 0, picture.width, picture.height});
+    }
+    uploaded_panel_ = panel.version;
     return true;
 }
 
-void DisplayWindow::present(const Frame& frame, const TimelineView* timeline, const Frame* panel,
-                            uint64_t panel_version) {
+void DisplayWindow::present(const Frame& frame, const TimelineView* timeline,
+                            const PanelPicture* panel) {
     if (frame.width <= 0 || frame.height <= 0) return;
     const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
     const bool same_timeline = timeline ? shown_timeline_ == *timeline : !shown_timeline_;
-    const std::optional<uint64_t> panel_shown = panel ? std::optional(panel_version) : std::nullopt;
+    const std::optional<uint64_t> panel_shown =
+        panel ? std::optional(panel->version) : std::nullopt;
     if (!stale_ && same_size && same_timeline && panel_shown == shown_panel_ &&
         frame.rgb == shown_.rgb) {
         return;
@@ -234,28 +268,48 @@ void DisplayWindow::present(const Frame& frame, const TimelineView* timeline, co
                                        L::PICTURE_WIDTH, L::PICTURE_HEIGHT)
                            .panel;
     const bool with_panel = panel && room_for_panel_ && upload_panel(*panel);
-    // The panel's picture holds the frame drawn sharp already: shown at its own size, it is
-    // drawn once (presenting costs by the window pixel on a software rasteriser).
-    const bool frame_in_panel = with_panel && look_ == Look::SHARP && place.width == panel->width &&
-                                place.height == panel->height;
-    if (!frame_in_panel && !upload(frame, target)) return;
-    if (!with_panel || place.width < output_width || place.height < output_height) {
+    const bool glass_on_gpu = look_ == Look::CRT && open_gpu_glass();
+    if (!glass_on_gpu && !upload(frame, target)) return;
+    const bool covers = with_panel && place.width == output_width && place.height == output_height;
+    if (!covers) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    if (with_panel) {
+    const SDL_Rect destination{target.x, target.y, target.width, target.height};
+    // Where the window keeps what was drawn from one present to the next (SDL's software
+    // renderer draws into the window's own pixels), a panel at its own size over the last one
+    // needs only what changed in it drawn and handed to the display, with the picture.
+    const bool whole_size = with_panel && place.width == panel->picture.width;
+    std::optional<std::vector<SDL_Rect>> updated;
+    if (keeps_drawing_ && covers && whole_size && !stale_ && shown_panel_ &&
+        *shown_panel_ + 1 >= panel->version) {
+        updated.emplace(1, destination);
+        if (*shown_panel_ != panel->version) {
+            for (const Rect& area : panel->changed) {
+                updated->push_back({area.x, area.y, area.width, area.height});
+                SDL_RenderCopy(renderer_, panel_texture_, &updated->back(), &updated->back());
+            }
+        }
+    } else if (with_panel) {
         // Text stays sharp at whole sizes; shown smaller, the panel is averaged.
-        SDL_SetTextureScaleMode(panel_texture_, place.width < panel->width ? SDL_ScaleModeLinear
-                                                                           : SDL_ScaleModeNearest);
-        const SDL_Rect destination{place.x, place.y, place.width, place.height};
-        SDL_RenderCopy(renderer_, panel_texture_, nullptr, &destination);
+        SDL_SetTextureScaleMode(panel_texture_,
+                                whole_size ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        const SDL_Rect panel_destination{place.x, place.y, place.width, place.height};
+        SDL_RenderCopy(renderer_, panel_texture_, nullptr, &panel_destination);
     }
-    if (!frame_in_panel) {
-        const SDL_Rect destination{target.x, target.y, target.width, target.height};
+    if (glass_on_gpu) {
+        SDL_RenderFlush(renderer_);  // the panel goes under the picture
+        gpu_glass_->draw(frame, target, output_height);
+    } else {
         SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
     }
     if (timeline) draw_timeline(renderer_, timeline_rect(target), *timeline);
-    SDL_RenderPresent(renderer_);
+    if (updated) {
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, updated->data(), static_cast<int>(updated->size()));
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     shown_timeline_ = timeline ? std::optional(*timeline) : std::nullopt;
     shown_ = frame;
     shown_panel_ = panel_shown;
@@ -285,6 +339,7 @@ void DisplayWindow::handle(const SDL_Event& event) {
         if (texture_) SDL_DestroyTexture(texture_);
         if (panel_texture_) SDL_DestroyTexture(panel_texture_);
         texture_ = panel_texture_ = nullptr;
+        uploaded_panel_.reset();
     }
     if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
         event.type == SDL_RENDER_DEVICE_RESET) {

@@ -79,7 +79,7 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
     }
     if (was_running_ahead) transport_.play_on_from(when);
     position_.machine().vga().scan_out(frame_);
-    if (inspector_) paint_panel(when, frame_);
+    if (inspector_) paint_panel(when);
     show(frame_);
     record_frame(when);
     if (audio_ && !transport_.paused()) audio_->update(when);
@@ -89,8 +89,8 @@ void WindowFrontEnd::on_vertical_retrace(Tick when) {
 
 void WindowFrontEnd::show(const Frame& frame) {
     const std::optional<TimelineView> view = timeline();
-    window_->present(frame, view ? &*view : nullptr, inspector_ ? &panel_ : nullptr,
-                     panel_version_);
+    const PanelPicture panel{panel_.frame(), panel_version_, panel_changed_};
+    window_->present(frame, view ? &*view : nullptr, inspector_ ? &panel : nullptr);
     update_title();
     window_->show_late_frames(position_.machine().cpu_load().late_frames());
 }
@@ -228,12 +228,13 @@ void WindowFrontEnd::show_panel(bool shown) {
     // Paused, the machine stands at the retrace of the frame on display; playing, the next
     // frame brings its panel.
     if (transport_.holding()) {
-        paint_panel(position_.retrace(), window_->shown());
+        paint_panel(position_.retrace());
     }
 }
 
-void WindowFrontEnd::paint_panel(Tick retrace, const Frame& frame) {
-    paint_inspected_frame(inspector_->capture(retrace), frame, panel_);
+void WindowFrontEnd::paint_panel(Tick retrace) {
+    // The window draws the frame over the panel's corner itself.
+    panel_changed_ = panel_.paint(inspector_->capture(retrace), nullptr);
     ++panel_version_;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/inspect/inspector.h"
+#include "host/inspect/panel_painter.h"
 #include "host/look/look.h"
 #include "host/output/recorder.h"
 #include "host/run/ctrl_c.h"
@@ -79,7 +80,7 @@ class WindowFrontEnd : public FrontEnd {
     void update_title();
     void save_frame();
     void show_panel(bool shown);
-    void paint_panel(Tick retrace, const Frame& frame);
+    void paint_panel(Tick retrace);
 
     RunPosition position_;
     Recorder& recorder_;
@@ -100,8 +101,9 @@ class WindowFrontEnd : public FrontEnd {
     bool at_end_ = false;  // held at the end of the run
     Frame frame_;
     std::optional<Inspector> inspector_;  // while the panel shows
-    Frame panel_;                         // the frame on display with its panel
+    PanelPainter panel_;                  // the panel of the frame on display
     uint64_t panel_version_ = 0;          // counts the panels painted
+    std::vector<Rect> panel_changed_;     // what the last panel painted changed
 };
 
 }  // namespace retrace

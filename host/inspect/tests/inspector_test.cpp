@@ -2,6 +2,7 @@
 // promise that looking changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -115,6 +116,41 @@ TEST_F(InspectedGreetings, ShowsThePlayersPositionAndChannels) {
         }
     });
     EXPECT_GT(seen, 100);
+}
+
+// From frame to frame the painter repaints only the parts that changed: its panel stays the one
+// painted from scratch, and every pixel that differs from the last panel lies in a changed area.
+TEST_F(InspectedGreetings, PaintsOnlyWhatChangedAndStaysTheSameAsFromScratch) {
+    PanelPainter painter;
+    Frame picture, before, fresh;
+    int frames = 0, partly = 0;
+    watch(0.5, 3.5, [&](const InspectorView& view) {
+        machine.vga().scan_out(picture);
+        const std::vector<Rect> changed = painter.paint(view, &picture);
+        const Frame& panel = painter.frame();
+        paint_inspected_frame(view, picture, fresh);
+        ASSERT_EQ(panel.rgb, fresh.rgb) << "at " << view.seconds << " s";
+        if (frames++ > 0) {
+            size_t area = 0;
+            for (const Rect& rect : changed) area += static_cast<size_t>(rect.width) * rect.height;
+            if (area < static_cast<size_t>(panel.width) * panel.height / 2) ++partly;
+            for (int y = 0; y < panel.height; ++y) {
+                for (int x = 0; x < panel.width; ++x) {
+                    const size_t at = (static_cast<size_t>(y) * panel.width + x) * 3;
+                    if (std::equal(&panel.rgb[at], &panel.rgb[at + 3], &before.rgb[at])) continue;
+                    ASSERT_TRUE(std::any_of(changed.begin(), changed.end(),
+                                            [x, y](const Rect& r) {
+                                                return x >= r.x && y >= r.y && x < r.x + r.width &&
+                                                       y < r.y + r.height;
+                                            }))
+                        << x << "," << y << " changed outside the areas at " << view.seconds;
+                }
+            }
+        }
+        before = panel;
+    });
+    EXPECT_GT(frames, 150);
+    EXPECT_GT(partly, 10);
 }
 
 TEST(Inspector, LooksWithoutChangingTheRun) {

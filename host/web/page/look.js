@@ -112,15 +112,33 @@ const RetraceLook = (() => {
 
   return {
     // The look that `name` asks for on `canvas`, or null for sharp pixels (the page draws
-    // them). Says so in one line through `say` when the browser cannot draw the CRT look. A
+    // them). Says so in one line through `say` when the browser cannot draw the CRT look (no
+    // WebGL, or its shader does not compile or link there). A
     // name that is neither look is the host's to refuse, as on the command line.
     open(name, canvas, say) {
       if (name !== "crt") return null;
       // The drawing is kept, so that the page can be read back (a frame download, the tests).
       const options = { preserveDrawingBuffer: true, antialias: false, alpha: false };
+      const noWebgl = "This browser has no WebGL, so the picture is shown in sharp pixels.";
+      // The shader is tried on a canvas of its own first: a canvas that has had a WebGL context
+      // can never draw in 2D, and the sharp pixels the page falls back to are drawn in 2D.
+      const trial = document.createElement("canvas").getContext("webgl", options);
+      if (!trial) {
+        say(noWebgl);
+        return null;
+      }
+      try {
+        crtLook(trial, trial.canvas);
+      } catch (error) {
+        console.warn(`the CRT look's shader failed: ${error.message}`);
+        say("This browser's WebGL cannot draw the CRT look, so the picture is shown in sharp pixels.");
+        return null;
+      } finally {
+        trial.getExtension("WEBGL_lose_context")?.loseContext();
+      }
       const gl = canvas.getContext("webgl", options);
       if (!gl) {
-        say("This browser has no WebGL, so the picture is shown in sharp pixels.");
+        say(noWebgl);
         return null;
       }
       return crtLook(gl, canvas);

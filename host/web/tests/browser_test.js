@@ -383,8 +383,8 @@ async function checkAddress({ page, waitFor }, base, failures) {
 }
 
 // The CRT look, on a canvas large enough for two rows or more to each scan line, where the
-// browser has WebGL; without it, look=crt says so and shows the sharp frame (the title's,
-// shot by checkFrames).
+// browser has WebGL; without it, or where the look's shader fails, look=crt says so and shows
+// the sharp frame (the title's, shot by checkFrames).
 async function checkCrtLook(driver, base, failures) {
   const { page } = driver;
   const hasWebgl = await page.evaluate(() => !!document.createElement("canvas").getContext("webgl"));
@@ -408,23 +408,43 @@ async function checkCrtLook(driver, base, failures) {
   }
   await driver.setViewport(1280, 720);
 
-  const plain = await driver.newPage(() => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-      return type === "webgl" ? null : getContext.call(this, type, ...rest);
-    };
-  });
-  await plain.page.goto(`${base}/?program=greetings&look=crt&max-seconds=1.5&autostart=1`);
-  await plain.waitFor(() => document.body.dataset.state === "running", null, 30000);
-  const note = await plain.page.evaluate(() => document.getElementById("status").textContent);
-  await plain.waitFor(() => document.body.dataset.state === "ended", null, 60000);
-  const title = FRAMES.findIndex((frame) => frame.program === "greetings" && frame.at === 1.5);
-  const sharp = await compareWithShot(plain.page, `/shots/greetings-${title}.png`);
-  if (!note.includes("no WebGL") || sharp) {
-    failures.push(`look=crt without WebGL: the page said '${note}'; ${sharp || "same frame"}`);
+  // Without WebGL, or where its shader fails, the page says so and draws the sharp frame.
+  const fallbacks = [
+    {
+      label: "without WebGL",
+      note: "no WebGL",
+      hide: () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return type === "webgl" ? null : getContext.call(this, type, ...rest);
+        };
+      },
+    },
+    {
+      label: "with a shader that does not compile",
+      note: "cannot draw the CRT look",
+      hide: () => {
+        const parameter = WebGLRenderingContext.prototype.getShaderParameter;
+        WebGLRenderingContext.prototype.getShaderParameter = function (shader, name) {
+          return name === this.COMPILE_STATUS ? false : parameter.call(this, shader, name);
+        };
+      },
+    },
+  ];
+  for (const fallback of hasWebgl ? fallbacks : fallbacks.slice(0, 1)) {
+    const plain = await driver.newPage(fallback.hide);
+    await plain.page.goto(`${base}/?program=greetings&look=crt&max-seconds=1.5&autostart=1`);
+    await plain.waitFor(() => document.body.dataset.state === "running", null, 30000);
+    const note = await plain.page.evaluate(() => document.getElementById("status").textContent);
+    await plain.waitFor(() => document.body.dataset.state === "ended", null, 60000);
+    const title = FRAMES.findIndex((frame) => frame.program === "greetings" && frame.at === 1.5);
+    const sharp = await compareWithShot(plain.page, `/shots/greetings-${title}.png`);
+    if (!note.includes(fallback.note) || sharp) {
+      failures.push(`look=crt ${fallback.label}: the page said '${note}'; ${sharp || "same frame"}`);
+    }
+    console.log(`look=crt ${fallback.label}: '${note}', ${sharp || "the sharp frame"}`);
+    await plain.page.close();
   }
-  console.log(`look=crt without WebGL: '${note}', ${sharp || "the sharp frame"}`);
-  await plain.page.close();
 }
 
 // The mean brightness of each row of the canvas as drawn (WebGL's drawing read back through 2D).
