@@ -73,10 +73,8 @@ void Inspector::capture_mode() {
 
     view_.planes.resize(4 * Vga::PLANE_SIZE);
     for (int plane = 0; plane < 4; ++plane) {
-        for (size_t offset = 0; offset < Vga::PLANE_SIZE; ++offset) {
-            view_.planes[plane * Vga::PLANE_SIZE + offset] =
-                vga.plane_byte(plane, static_cast<uint16_t>(offset));
-        }
+        const auto& bytes = vga.plane(plane);
+        std::copy(bytes.begin(), bytes.end(), view_.planes.begin() + plane * Vga::PLANE_SIZE);
     }
 }
 

@@ -101,6 +101,7 @@ class Vga final : public PortDevice {
     uint16_t start_address() const { return static_cast<uint16_t>(crtc_[0x0C] << 8 | crtc_[0x0D]); }
     const std::array<uint8_t, 768>& dac() const { return dac_; }
     uint8_t plane_byte(int plane, uint16_t offset) const { return planes_[plane][offset]; }
+    const std::array<uint8_t, PLANE_SIZE>& plane(int plane) const { return planes_[plane]; }
 
     // For observers of the machine (the inspector): the frame's shape as the CRTC draws it,
     // the start address that the frame on display took at its top and the DAC writes made
