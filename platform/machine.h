@@ -193,6 +193,8 @@ class Machine {
                                               : config_.profile.port_byte_access;
     }
     void run_events_until(Tick when);
+    // Fires the events due now, the timer's edge first among them, and serves the requests.
+    void fire_timer_edge();
     void fire_due_events();
     void dispatch_interrupts();
     // INT n: the vector's handler runs with the interrupt flag clear, as after an IRQ.

@@ -34,9 +34,6 @@ void SoundBlaster::write_other_port(uint16_t port, uint8_t value) {
 
 void SoundBlaster::take_command(uint8_t command) {
     switch (command) {
-        case 0x10:
-            awaiting_direct_byte_ = true;
-            break;
         case 0xD1:
             speaker_on_ = true;
             break;

@@ -18,6 +18,8 @@ class SoundBlaster final : public PortDevice {
     static constexpr Tick RESET_LATENCY = 286;
     // The write buffer stays busy for about 2.5 us after each byte.
     static constexpr Tick WRITE_BUSY = 36;
+    // The command that sends the next byte written straight to the DAC.
+    static constexpr uint8_t DIRECT_OUTPUT = 0x10;
 
     SoundBlaster(const Scheduler& scheduler, DacOutput& dac) : scheduler_(scheduler), dac_(dac) {}
 
@@ -36,6 +38,8 @@ class SoundBlaster final : public PortDevice {
         if (awaiting_direct_byte_) {
             awaiting_direct_byte_ = false;
             dac_.play(SoundDevice::SOUND_BLASTER, value);
+        } else if (value == DIRECT_OUTPUT) {  // before each byte a program plays
+            awaiting_direct_byte_ = true;
         } else {
             take_command(value);
         }
