@@ -12,7 +12,7 @@ Machine::Machine(const MachineConfig& config)
       dac_output_(scheduler_, pit_),
       keyboard_(scheduler_, pic_),
       vga_(scheduler_),
-      sound_blaster_(scheduler_, dac_output_),
+      sound_blaster_(scheduler_, dac_output_, config.sound == SoundHardware::SB_AND_COVOX),
       covox_(dac_output_, config.sound != SoundHardware::NONE),
       bios_(*this),
       dos_(*this) {

@@ -238,8 +238,7 @@ class Machine {
             case SoundBlaster::BASE + 0xA:
             case SoundBlaster::BASE + 0xC:
             case SoundBlaster::BASE + 0xE:
-                if (config_.sound == SoundHardware::SB_AND_COVOX) return access(sound_blaster_);
-                break;
+                return access(sound_blaster_);  // which answers as an empty slot if not fitted
             case Covox::DATA_PORT:
             case Covox::DATA_PORT + 1:
             case Covox::DATA_PORT + 2:
