@@ -12,7 +12,7 @@ Machine::Machine(const MachineConfig& config)
       dac_output_(scheduler_, pit_),
       keyboard_(scheduler_, pic_),
       vga_(scheduler_),
-      sound_blaster_(scheduler_, dac_output_),
+      sound_blaster_(scheduler_, dac_output_, config.sound == SoundHardware::SB_AND_COVOX),
       covox_(dac_output_, config.sound != SoundHardware::NONE),
       bios_(*this),
       dos_(*this) {
@@ -58,10 +58,32 @@ void Machine::begin_wait(bool for_retrace) {
 [[gnu::flatten]] void Machine::run_events_until(Tick when) {
     while (scheduler_.next_due_ <= std::max(when, scheduler_.now_)) {
         scheduler_.now_ = std::max(scheduler_.now_, scheduler_.next_due_);
-        fire_due_events();
-        dispatch_interrupts();
+        if (scheduler_.next_source_ == EventSource::TIMER) {
+            fire_timer_edge();
+        } else {
+            fire_due_events();
+            dispatch_interrupts();
+        }
     }
     scheduler_.now_ = std::max(scheduler_.now_, when);
+}
+
+void Machine::fire_timer_edge() {
+    // The common case, a music player's timer once per sample: nothing else falls due at the
+    // edge and the CPU takes IRQ0 at once, so the request goes straight into service.
+    if (interrupt_flag_ && pic_.would_take_at_once(0)) {
+        pit_.expire();
+        if (scheduler_.next_due_ > scheduler_.now_) {
+            pic_.acknowledge(0);
+            ++interrupt_stats_.served[0];
+            run_interrupt_handler(Pic::VECTOR_BASE);
+            dispatch_interrupts();
+            return;
+        }
+        pic_.request(0);  // the other events due at this tick come first
+    }
+    fire_due_events();
+    dispatch_interrupts();
 }
 
 void Machine::idle() {
@@ -71,7 +93,19 @@ void Machine::idle() {
 
 // A music player's timer interrupt runs here once per sample while the foreground waits.
 [[gnu::flatten]] void Machine::idle_until_nonzero(const size_t& count) {
-    while (count == 0) idle();
+    while (count == 0) {
+        // Mostly the timer's edge comes next: the clock jumps to it, and then runs what else
+        // has fallen due by the handler's end, as idle() would.
+        const Tick next = scheduler_.next_due_;
+        if (scheduler_.next_source_ != EventSource::TIMER || next == NEVER ||
+            next < scheduler_.now_) {
+            idle();
+            continue;
+        }
+        scheduler_.now_ = next;
+        fire_timer_edge();
+        advance_to(scheduler_.now_);
+    }
 }
 
 void Machine::skip_polling_reads(uint16_t port, Tick ready) {

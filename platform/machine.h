@@ -193,6 +193,8 @@ class Machine {
                                               : config_.profile.port_byte_access;
     }
     void run_events_until(Tick when);
+    // Fires the events due now, the timer's edge first among them, and serves the requests.
+    void fire_timer_edge();
     void fire_due_events();
     void dispatch_interrupts();
     // INT n: the vector's handler runs with the interrupt flag clear, as after an IRQ.
@@ -236,8 +238,7 @@ class Machine {
             case SoundBlaster::BASE + 0xA:
             case SoundBlaster::BASE + 0xC:
             case SoundBlaster::BASE + 0xE:
-                if (config_.sound == SoundHardware::SB_AND_COVOX) return access(sound_blaster_);
-                break;
+                return access(sound_blaster_);  // which answers as an empty slot if not fitted
             case Covox::DATA_PORT:
             case Covox::DATA_PORT + 1:
             case Covox::DATA_PORT + 2:

@@ -54,6 +54,12 @@ class Pic final : public PortDevice {
         }
         return ready == 0 ? -1 : std::countr_zero(ready);
     }
+    // Whether a request on the line would be the CPU's next, with nothing else pending or in
+    // service.
+    bool would_take_at_once(int line) const {
+        return request_register_ == 0 && in_service_register_ == 0 &&
+               !(mask_register_ & (1u << line));
+    }
     // The CPU takes the request: pending becomes in service.
     void acknowledge(int line) {
         const uint8_t bit = static_cast<uint8_t>(1u << line);

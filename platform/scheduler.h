@@ -33,10 +33,19 @@ class Scheduler {
 
     void set_due(EventSource source, Tick when) {
         due_[index(source)] = when;
-        size_t earliest = 0;
-        for (size_t i = 1; i < due_.size(); ++i) earliest = due_[i] < due_[earliest] ? i : earliest;
-        next_due_ = due_[earliest];
-        next_source_ = static_cast<EventSource>(earliest);
+        // The timer moves once per period, the others seldom: the earliest of the others is
+        // kept, so that the timer's move compares two times instead of all of them.
+        if (source != EventSource::TIMER) {
+            size_t earliest = 1;
+            for (size_t i = 2; i < due_.size(); ++i) {
+                earliest = due_[i] < due_[earliest] ? i : earliest;
+            }
+            other_due_ = due_[earliest];
+            other_source_ = static_cast<EventSource>(earliest);
+        }
+        const Tick timer = due_[index(EventSource::TIMER)];
+        next_due_ = timer <= other_due_ ? timer : other_due_;
+        next_source_ = timer <= other_due_ ? EventSource::TIMER : other_source_;
     }
 
   private:
@@ -46,6 +55,8 @@ class Scheduler {
     Tick now_ = 0;
     Tick next_due_ = NEVER;
     EventSource next_source_ = EventSource::TIMER;
+    Tick other_due_ = NEVER;  // the earliest due time of the sources other than the timer
+    EventSource other_source_ = EventSource::KEYBOARD;
     std::array<Tick, static_cast<size_t>(EventSource::COUNT)> due_{};
 };
 

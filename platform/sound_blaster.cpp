@@ -3,6 +3,7 @@
 namespace retrace {
 
 uint8_t SoundBlaster::read_other_port(uint16_t port) {
+    if (!fitted_) return 0xFF;
     const Tick now = scheduler_.now();
     switch (port - BASE) {
         case 0xA:  // read data: the reset answer once it is ready
@@ -20,7 +21,7 @@ uint8_t SoundBlaster::read_other_port(uint16_t port) {
 
 void SoundBlaster::write_other_port(uint16_t port, uint8_t value) {
     // Only the reset port takes a byte here; the write port ignores them during a reset.
-    if (port != BASE + 0x6) return;
+    if (port != BASE + 0x6 || !fitted_) return;
     if (value & 1) {
         in_reset_ = true;
     } else if (in_reset_) {
@@ -34,9 +35,6 @@ void SoundBlaster::write_other_port(uint16_t port, uint8_t value) {
 
 void SoundBlaster::take_command(uint8_t command) {
     switch (command) {
-        case 0x10:
-            awaiting_direct_byte_ = true;
-            break;
         case 0xD1:
             speaker_on_ = true;
             break;

@@ -11,7 +11,9 @@ constexpr uint16_t LAST_ROW_OFFSET = (ROWS_PER_PATTERN - 1) * ROW_SIZE;
 
 }  // namespace
 
-void PlayerEngine::player_tick() {
+// Called from the mixer's interrupt once per tick: kept out of line, so that the per-sample
+// path around the call keeps its values in registers.
+[[gnu::noinline]] void PlayerEngine::player_tick() {
     --state.ticks_left;
     if (state.ticks_left != 0) {
         state.samples_left = state.samples_per_tick;

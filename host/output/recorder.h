@@ -51,10 +51,11 @@ class Recorder {
             for (const SoundByte& byte : bytes) record_sound(byte.when, byte.value, source);
             return;
         }
-        // Only the WAV file takes sound: the block's checks made once.
-        for (const SoundByte& byte : bytes) {
-            if (byte.when >= from_) wav_->append(byte.value);
-        }
+        // Only the WAV file takes sound: the block's checks made once. The bytes come in time
+        // order, so those before the start of the recording lead the block.
+        size_t early = 0;
+        while (early < bytes.size() && bytes[early].when < from_) ++early;
+        wav_->append(bytes.subspan(early), [](const SoundByte& byte) { return byte.value; });
     }
 
     // Writes the shots still pending (their time came after the last frame) and completes

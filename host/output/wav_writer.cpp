@@ -51,10 +51,6 @@ WavWriter::~WavWriter() {
     if (file_) std::fclose(file_);
 }
 
-void WavWriter::append(std::span<const uint8_t> samples) {
-    for (uint8_t sample : samples) append(sample);
-}
-
 void WavWriter::flush() {
     if (file_) {
         std::fwrite(buffer_.data(), 1, buffered_, file_);

@@ -2,6 +2,7 @@
 // header when the stream is finished, so the rate may be learnt while the samples arrive.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -22,7 +23,21 @@ class WavWriter {
         buffer_[buffered_++] = sample;
         if (buffered_ == BUFFER_SIZE) flush();
     }
-    void append(std::span<const uint8_t> samples);
+    void append(std::span<const uint8_t> samples) {
+        append(samples, [](uint8_t sample) { return sample; });
+    }
+    // Appends the sample `sample_of(item)` of each item, a buffer's room at a time.
+    template <class Item, class SampleOf>
+    void append(std::span<const Item> items, SampleOf sample_of) {
+        while (!items.empty()) {
+            const size_t run = std::min(items.size(), BUFFER_SIZE - buffered_);
+            uint8_t* const out = buffer_.data() + buffered_;
+            for (size_t i = 0; i < run; ++i) out[i] = sample_of(items[i]);
+            buffered_ += run;
+            items = items.subspan(run);
+            if (buffered_ == BUFFER_SIZE) flush();
+        }
+    }
 
     // Writes the remaining samples and the header, and closes the file. Throws
     // std::runtime_error on a write error. Only the first call counts.

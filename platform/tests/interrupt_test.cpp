@@ -90,6 +90,40 @@ TEST(Interrupts, NothingIsDispatchedWhileTheFlagIsClearAndPendingRunsOnSti) {
     EXPECT_EQ(handler.entries[1], before_sti + machine.profile().interrupt_entry);
 }
 
+// The timer's edge goes into service at once only when nothing stands in the way. A masked
+// line waits for its mask to clear. An event due at the same tick comes first: the host's
+// deadline there stops the run (also from an idle wait) with the edge's request pending and
+// the CPU outside any handler.
+TEST(Interrupts, TimerEdgeWaitsForItsMaskAndComesAfterTheEventsOfItsTick) {
+    Machine machine;
+    SlowHandler handler{&machine, {}};
+    handler.entries.push_back(0);  // keep every run short
+    InterruptHandler saved;
+    machine.cli();
+    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&handler), saved);
+    program_timer(machine, DIVISOR);
+    const Tick loaded = machine.now() - machine.profile().port_byte_access;
+    machine.out8(0x21, 0x01);
+    machine.sti();
+    machine.advance_to(loaded + PERIOD + PERIOD / 2);
+    EXPECT_EQ(handler.entries.size(), 1u);
+    machine.out8(0x21, 0x00);
+    const Tick unmasked = machine.now();
+    machine.sti();
+
+    machine.set_deadline(loaded + 4 * PERIOD);
+    const size_t never = 0;
+    EXPECT_THROW(machine.idle_until_nonzero(never), RunStopped);
+    const Tick entry_cost = machine.profile().interrupt_entry;
+    const std::vector<Tick> expected = {0, unmasked + entry_cost, loaded + 2 * PERIOD + entry_cost,
+                                        loaded + 3 * PERIOD + entry_cost};
+    EXPECT_EQ(handler.entries, expected);
+    EXPECT_EQ(machine.now(), loaded + 4 * PERIOD);
+    EXPECT_TRUE(machine.interrupt_flag());
+    EXPECT_EQ(machine.pic().pending(), 0x01);
+    EXPECT_EQ(machine.pic().in_service(), 0x00);
+}
+
 TEST(Interrupts, UnhookRestoresExactlyTheSavedHandler) {
     Machine machine;
     const InterruptHandler bios = machine.vector(TIMER_VECTOR);

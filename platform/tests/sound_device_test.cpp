@@ -28,6 +28,26 @@ TEST(SoundBlaster, ResetAnswersAaOnlyWhenPresent) {
     }
 }
 
+// Without the card its ports float high whatever is written to them, and no byte plays.
+TEST(SoundBlaster, AnEmptySlotReadsFfOnEveryPortAndPlaysNothing) {
+    for (SoundHardware hardware : {SoundHardware::COVOX_ONLY, SoundHardware::NONE}) {
+        Machine machine(with_sound(hardware));
+        RecordingObserver observer;
+        machine.set_observer(&observer);
+        dsp_reset(machine);
+        dsp_write(machine, 0xD1);
+        dsp_write(machine, 0x10);
+        dsp_write(machine, 0x93);
+        machine.advance(1000);
+        for (uint16_t port : {0x226, 0x22A, 0x22C, 0x22E}) {
+            EXPECT_EQ(machine.in8(port), 0xFF) << static_cast<int>(hardware) << " " << port;
+        }
+        EXPECT_EQ(machine.sound_blaster().write_buffer_free_at(), 0u);
+        EXPECT_FALSE(machine.sound_blaster().speaker_on());
+        EXPECT_TRUE(observer.sound.empty());
+    }
+}
+
 TEST(SoundBlaster, DirectOutputRecordsTheByteAfterCommand10) {
     Machine machine;
     RecordingObserver observer;

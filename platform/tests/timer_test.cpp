@@ -66,5 +66,39 @@ TEST(Timer, CounterLatchKeepsModeAndDivisor) {
     EXPECT_EQ(machine.pit().divisor(), 0x1234);
 }
 
+// The scheduler names the earliest due time, a tie going to the source listed first, as the
+// sources move one at a time.
+TEST(Scheduler, NamesTheEarliestEventWithTiesToTheSourceListedFirst) {
+    struct Step {
+        EventSource moved;
+        Tick when;
+        EventSource next;
+        Tick next_due;
+    };
+    using enum EventSource;
+    const Step steps[] = {
+        {TIMER, 100, TIMER, 100},
+        {KEYBOARD, 100, TIMER, 100},
+        {VERTICAL_RETRACE, 50, VERTICAL_RETRACE, 50},
+        {KEYBOARD, 50, KEYBOARD, 50},
+        {KEYBOARD, NEVER, VERTICAL_RETRACE, 50},
+        {TIMER, 50, TIMER, 50},
+        {TIMER, 70, VERTICAL_RETRACE, 50},
+        {VERTICAL_RETRACE, 90, TIMER, 70},
+        {DEADLINE, 60, DEADLINE, 60},
+        {TIMER, NEVER, DEADLINE, 60},
+        {DEADLINE, NEVER, VERTICAL_RETRACE, 90},
+    };
+    Scheduler scheduler;
+    EXPECT_EQ(scheduler.next_due(), NEVER);
+    for (const Step& step : steps) {
+        scheduler.set_due(step.moved, step.when);
+        EXPECT_EQ(scheduler.next_source(), step.next)
+            << static_cast<int>(step.moved) << " " << step.when;
+        EXPECT_EQ(scheduler.next_due(), step.next_due)
+            << static_cast<int>(step.moved) << " " << step.when;
+    }
+}
+
 }  // namespace
 }  // namespace retrace
