@@ -22,6 +22,16 @@ struct SlowHandler {
     }
 };
 
+// Hooks `handler` on the timer with interrupts off and starts the timer at DIVISOR: returns
+// when the timer was loaded (before the last port write's cost).
+Tick hook_with_interrupts_off(Machine& machine, SlowHandler& handler) {
+    InterruptHandler saved;
+    machine.cli();
+    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&handler), saved);
+    program_timer(machine, DIVISOR);
+    return machine.now() - machine.profile().port_byte_access;
+}
+
 // The controller offers the highest-priority request that is unmasked and above every line in
 // service: line 0 first, and a line in service holds back itself and all below it.
 TEST(Interrupts, ControllerOffersTheHighestRequestAboveTheLinesInService) {
@@ -54,11 +64,7 @@ TEST(Interrupts, ControllerOffersTheHighestRequestAboveTheLinesInService) {
 TEST(Interrupts, RequestDuringHandlerIsServedAfterItAndAFurtherOneIsLost) {
     Machine machine;
     SlowHandler handler{&machine, {}};
-    InterruptHandler saved;
-    machine.cli();
-    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&handler), saved);
-    program_timer(machine, DIVISOR);
-    const Tick loaded = machine.now() - machine.profile().port_byte_access;
+    const Tick loaded = hook_with_interrupts_off(machine, handler);
     machine.sti();
     machine.advance_to(loaded + 4 * PERIOD + PERIOD / 2);
 
@@ -78,10 +84,7 @@ TEST(Interrupts, NothingIsDispatchedWhileTheFlagIsClearAndPendingRunsOnSti) {
     Machine machine;
     SlowHandler handler{&machine, {}};
     handler.entries.push_back(0);  // keep every run short
-    InterruptHandler saved;
-    machine.cli();
-    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&handler), saved);
-    program_timer(machine, DIVISOR);
+    hook_with_interrupts_off(machine, handler);
     machine.advance(10 * PERIOD);
     EXPECT_EQ(handler.entries.size(), 1u);
     const Tick before_sti = machine.now();
@@ -98,11 +101,7 @@ TEST(Interrupts, TimerEdgeWaitsForItsMaskAndComesAfterTheEventsOfItsTick) {
     Machine machine;
     SlowHandler handler{&machine, {}};
     handler.entries.push_back(0);  // keep every run short
-    InterruptHandler saved;
-    machine.cli();
-    hook_vector(machine, TIMER_VECTOR, InterruptHandler::of<&SlowHandler::isr>(&handler), saved);
-    program_timer(machine, DIVISOR);
-    const Tick loaded = machine.now() - machine.profile().port_byte_access;
+    const Tick loaded = hook_with_interrupts_off(machine, handler);
     machine.out8(0x21, 0x01);
     machine.sti();
     machine.advance_to(loaded + PERIOD + PERIOD / 2);
