@@ -320,6 +320,13 @@ expect_end zoomer terminated
 if command -v openbox > /dev/null; then
     openbox > "$out/openbox.log" 2>&1 &
     window_manager_pid=$!
+    # A window mapped before the window manager has taken the screen is never managed: wait
+    # until it answers for its desktops, which it does once it has.
+    deadline=$((SECONDS + 30))
+    until xdotool get_num_desktops > /dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || fail "openbox did not take the screen within 30 s"
+        sleep 0.1
+    done
     check_fullscreen openbox
     kill "$window_manager_pid"
     wait "$window_manager_pid" 2> /dev/null || true
