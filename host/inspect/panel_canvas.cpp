@@ -16,6 +16,14 @@ void PanelCanvas::clip_to(const Rect& area) {
     y1_ = std::min(area.y + area.height, frame_.height);
 }
 
+void PanelCanvas::pixels(int x, int y, std::span<const Rgb> colours) {
+    const int left = std::max(x, x0_);
+    const int right = std::min(x + static_cast<int>(colours.size()), x1_);
+    if (y < y0_ || y >= y1_ || left >= right) return;
+    std::memcpy(&frame_.rgb[(static_cast<size_t>(y) * frame_.width + left) * 3], &colours[left - x],
+                static_cast<size_t>(right - left) * 3);
+}
+
 void PanelCanvas::fill(int x, int y, int width, int height, Rgb colour) {
     const int left = std::max(x, x0_), right = std::min(x + width, x1_);
     const int top = std::max(y, y0_), bottom = std::min(y + height, y1_);

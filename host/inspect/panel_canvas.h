@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "host/look/pc_font_text.h"
@@ -15,6 +16,7 @@ namespace retrace {
 struct Rgb {
     uint8_t r, g, b;
 };
+static_assert(sizeof(Rgb) == 3, "a row of Rgb is a row of the frame's pixels");
 
 class PanelCanvas {
   public:
@@ -34,6 +36,8 @@ class PanelCanvas {
         p[1] = colour.g;
         p[2] = colour.b;
     }
+    // A row of pixels from (x, y) to the right.
+    void pixels(int x, int y, std::span<const Rgb> colours);
     void fill(int x, int y, int width, int height, Rgb colour);
     void outline(int x, int y, int width, int height, Rgb colour);
     // Text from (x, y), its top-left corner; returns the x after the last character.

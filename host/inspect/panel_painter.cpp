@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -18,13 +19,44 @@ namespace {
 using L = PanelLayout;
 
 // A part of the panel: where it lies, bytes that stand for what it shows (it is painted anew
-// when they change) and how to paint it.
+// when they change) and how to paint it. The bytes are the part's own figures followed by
+// views of the machine's larger buffers, which are compared where they lie and copied only
+// when they changed.
 struct PanelPart {
     Rect area;
     std::string content;
     std::function<void(PanelCanvas&)> paint;
     bool covers_area = false;  // paints every pixel of its area
+    std::vector<std::span<const uint8_t>> views{};
 };
+
+size_t content_size(const PanelPart& part) {
+    size_t size = part.content.size();
+    for (const auto view : part.views) size += view.size();
+    return size;
+}
+
+// Whether `shown` holds the part's bytes: its figures, then each view in turn.
+bool shows(const std::string& shown, const PanelPart& part) {
+    if (shown.size() != content_size(part) ||
+        shown.compare(0, part.content.size(), part.content) != 0) {
+        return false;
+    }
+    const char* at = shown.data() + part.content.size();
+    for (const auto view : part.views) {
+        if (std::memcmp(at, view.data(), view.size()) != 0) return false;
+        at += view.size();
+    }
+    return true;
+}
+
+void keep_content(const PanelPart& part, std::string& shown) {
+    shown.reserve(content_size(part));
+    shown.assign(part.content);
+    for (const auto view : part.views) {
+        shown.append(reinterpret_cast<const char*>(view.data()), view.size());
+    }
+}
 
 constexpr Rgb BLACK{0, 0, 0}, WHITE{255, 255, 255}, GREY{150, 150, 150}, CYAN{85, 255, 255},
     YELLOW{255, 255, 85}, RED{230, 40, 40}, BLUE{40, 40, 170}, DIM{45, 45, 45}, GREEN{85, 255, 85};
@@ -55,9 +87,10 @@ template <class T>
 void append(std::string& content, const T& value) {
     content.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
-void append(std::string& content, std::span<const uint8_t> bytes) {
-    append(content, bytes.size());
-    content.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+// A view of bytes shown, its size among the figures so that views of other sizes never match.
+void add_view(PanelPart& part, std::span<const uint8_t> bytes) {
+    append(part.content, bytes.size());
+    part.views.push_back(bytes);
 }
 
 void paint_picture(const Frame& picture, PanelCanvas& canvas) {
@@ -134,12 +167,15 @@ void paint_graphics_memory(const InspectorView& view, PanelCanvas& canvas, int f
     for (int entry = 0; entry < 256; ++entry) {
         colours[entry] = dac_colour(view, static_cast<uint8_t>(entry));
     }
+    std::array<Rgb, L::MEMORY_WIDTH> line;
     for (int row = first_row; row < last_row; ++row) {
-        const size_t first = static_cast<size_t>(row) * quads;
-        for (int x = 0; x < width; ++x) {
-            const uint8_t value = view.planes[(x % 4) * Vga::PLANE_SIZE + first + x / 4];
-            canvas.pixel(L::MEMORY_X + x, row, colours[value]);
+        const uint8_t* quad = view.planes.data() + static_cast<size_t>(row) * quads;
+        for (int x = 0; x < width; x += 4, ++quad) {
+            for (int plane = 0; plane < 4; ++plane) {
+                line[x + plane] = colours[quad[plane * Vga::PLANE_SIZE]];
+            }
         }
+        canvas.pixels(L::MEMORY_X, row, std::span(line).first(width));
     }
 }
 
@@ -203,17 +239,15 @@ void paint_memory_band(const InspectorView& view, PanelCanvas& canvas, int top, 
 
 // What a band of the memory column shows: the layout, the colours, the memory rows it covers
 // and where the outlines cross it.
-std::string memory_band_content(const InspectorView& view, int top, int bottom) {
-    std::string content;
-    if (!has_memory(view)) return content;
+void add_memory_band_content(const InspectorView& view, int top, int bottom, PanelPart& part) {
+    std::string& content = part.content;
+    if (!has_memory(view)) return;
     const MemoryLayout layout = memory_layout(view);
     for (const int figure : {static_cast<int>(view.text_mode), view.memory_quads_per_row,
                              view.memory_offsets, layout.width, layout.rows,
                              static_cast<int>(view.text_background_mask), view.text_scan_lines}) {
         append(content, figure);
     }
-    append(content, view.text_colours);
-    append(content, view.dac);
     for (const Rect& outline : on_screen_outlines(view, layout)) {
         // Only the rows of the outline inside the band matter.
         append(content, outline.x);
@@ -224,21 +258,22 @@ std::string memory_band_content(const InspectorView& view, int top, int bottom) 
     const int first_row = top / layout.row_height;
     const int last_row =
         std::min(layout.rows, (bottom + layout.row_height - 1) / layout.row_height);
-    const size_t begin =
-        static_cast<size_t>(std::min(first_row, last_row)) * view.memory_quads_per_row;
-    const size_t end =
-        static_cast<size_t>(std::max(first_row, last_row)) * view.memory_quads_per_row;
+    // Below the last memory row a band shows only the outlines.
+    if (first_row >= last_row) return;
+    append(content, view.text_colours);
+    add_view(part, view.dac);
+    const size_t begin = static_cast<size_t>(first_row) * view.memory_quads_per_row;
+    const size_t end = static_cast<size_t>(last_row) * view.memory_quads_per_row;
     const int planes = view.text_mode ? 2 : 4;  // text: characters and attributes
     for (int plane = 0; plane < planes; ++plane) {
-        append(content, std::span<const uint8_t>(view.planes)
-                            .subspan(plane * Vga::PLANE_SIZE + begin, end - begin));
+        add_view(part, std::span<const uint8_t>(view.planes)
+                           .subspan(plane * Vga::PLANE_SIZE + begin, end - begin));
     }
     if (view.text_mode) {
-        append(content,
-               std::span<const uint8_t>(view.planes)
-                   .subspan(Vga::FONT_PLANE * Vga::PLANE_SIZE, 256 * Vga::FONT_GLYPH_STRIDE));
+        add_view(part,
+                 std::span<const uint8_t>(view.planes)
+                     .subspan(Vga::FONT_PLANE * Vga::PLANE_SIZE, 256 * Vga::FONT_GLYPH_STRIDE));
     }
-    return content;
 }
 
 void paint_palette(const InspectorView& view, PanelCanvas& canvas) {
@@ -329,16 +364,19 @@ void add_figures(const InspectorView& view, std::vector<PanelPart>& parts) {
                        static_cast<unsigned long long>(view.late_frames)));
 
     constexpr int TEXT_WIDTH = L::MEMORY_X - L::TEXT_X, GLYPH_HEIGHT = PanelCanvas::GLYPH_HEIGHT;
-    // A line of text: a label in cyan and its text from the 9th column.
+    // A line of text: a label in cyan and its text from the 9th column. Its area ends with its
+    // last character, so that a line that changes at every frame goes to the window in little.
     auto text_line = [&parts](int y, std::string label, std::string text, Rgb colour) {
+        const size_t columns = std::max(label.size(), text.empty() ? 0 : 8 + text.size());
+        const int width =
+            static_cast<int>(std::min<size_t>(columns * PanelCanvas::GLYPH_WIDTH, TEXT_WIDTH));
         std::string content = label + '\0' + text;
         append(content, colour);
-        parts.push_back({{L::TEXT_X, y, TEXT_WIDTH, GLYPH_HEIGHT},
-                         std::move(content),
-                         [=](PanelCanvas& canvas) {
-                             canvas.text(L::TEXT_X, y, label, CYAN);
-                             canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y, text, colour);
-                         }});
+        parts.push_back(
+            {{L::TEXT_X, y, width, GLYPH_HEIGHT}, std::move(content), [=](PanelCanvas& canvas) {
+                 canvas.text(L::TEXT_X, y, label, CYAN);
+                 canvas.text(L::TEXT_X + 8 * PanelCanvas::GLYPH_WIDTH, y, text, colour);
+             }});
     };
     int y = L::TEXT_Y;
     text_line(y, format("INSPECTOR  %.3f s", view.seconds), "", WHITE);
@@ -356,12 +394,13 @@ void add_figures(const InspectorView& view, std::vector<PanelPart>& parts) {
     y += 16;
     text_line(y, "sound", format("%s, last 40 ms", device_name(view.sound_device)), WHITE);
     y += 20;
-    std::string scope;
-    append(scope, std::span<const uint8_t>(view.scope));
-    append(scope, view.level);
-    parts.push_back({{L::TEXT_X, y, SCOPE_WIDTH + 24, SCOPE_HEIGHT},
-                     std::move(scope),
-                     [&view, y](PanelCanvas& canvas) { paint_scope(view, canvas, y); }});
+    std::string level;
+    append(level, view.level);
+    add_view(parts.emplace_back(
+                 PanelPart{{L::TEXT_X, y, SCOPE_WIDTH + 24, SCOPE_HEIGHT},
+                           std::move(level),
+                           [&view, y](PanelCanvas& canvas) { paint_scope(view, canvas, y); }}),
+             view.scope);
     y += 72;
     if (!view.music) {
         text_line(y, "music", "no player", GREY);
@@ -385,39 +424,43 @@ void add_figures(const InspectorView& view, std::vector<PanelPart>& parts) {
 
 void add_parts(const InspectorView& view, const Frame* picture, std::vector<PanelPart>& parts) {
     if (picture) {
-        std::string shown;
-        append(shown, picture->width);
-        append(shown, picture->height);
-        append(shown, std::span<const uint8_t>(picture->rgb));
-        parts.push_back({{0, 0, L::PICTURE_WIDTH, L::PICTURE_HEIGHT},
-                         std::move(shown),
-                         [picture](PanelCanvas& canvas) { paint_picture(*picture, canvas); },
-                         true});
+        std::string size;
+        append(size, picture->width);
+        append(size, picture->height);
+        add_view(parts.emplace_back(
+                     PanelPart{{0, 0, L::PICTURE_WIDTH, L::PICTURE_HEIGHT},
+                               std::move(size),
+                               [picture](PanelCanvas& canvas) { paint_picture(*picture, canvas); },
+                               true}),
+                 picture->rgb);
     }
 
-    std::string marks;
-    append(marks, std::span<const uint8_t>(view.line_marks));
-    parts.push_back({{L::BEAM_X, 0, L::BEAM_WIDTH, L::PICTURE_HEIGHT},
-                     std::move(marks),
-                     [&view](PanelCanvas& canvas) { paint_beam(view, canvas); }});
+    add_view(
+        parts.emplace_back(PanelPart{{L::BEAM_X, 0, L::BEAM_WIDTH, L::PICTURE_HEIGHT},
+                                     {},
+                                     [&view](PanelCanvas& canvas) { paint_beam(view, canvas); }}),
+        view.line_marks);
 
     // Video memory in its mode's layout and colours, with the part on screen outlined, in bands
     // (a program draws into part of it at a time).
     for (int top = 0; top < L::MEMORY_HEIGHT; top += MEMORY_BAND) {
         const int bottom = std::min(top + MEMORY_BAND, L::MEMORY_HEIGHT);
-        parts.push_back({{L::MEMORY_X, top, L::MEMORY_WIDTH, bottom - top},
-                         memory_band_content(view, top, bottom),
-                         [&view, top, bottom](PanelCanvas& canvas) {
-                             paint_memory_band(view, canvas, top, bottom);
-                         }});
+        add_memory_band_content(
+            view, top, bottom,
+            parts.emplace_back(PanelPart{{L::MEMORY_X, top, L::MEMORY_WIDTH, bottom - top},
+                                         {},
+                                         [&view, top, bottom](PanelCanvas& canvas) {
+                                             paint_memory_band(view, canvas, top, bottom);
+                                         }}));
     }
 
-    std::string palette;
-    append(palette, view.dac);
-    append(palette, view.dac_changed);
-    parts.push_back({{L::MEMORY_X, L::PALETTE_Y, 16 * L::SWATCH, 16 * L::SWATCH},
-                     std::move(palette),
-                     [&view](PanelCanvas& canvas) { paint_palette(view, canvas); }});
+    std::string changed;
+    append(changed, view.dac_changed);
+    add_view(parts.emplace_back(
+                 PanelPart{{L::MEMORY_X, L::PALETTE_Y, 16 * L::SWATCH, 16 * L::SWATCH},
+                           std::move(changed),
+                           [&view](PanelCanvas& canvas) { paint_palette(view, canvas); }}),
+             view.dac);
 
     add_figures(view, parts);
 }
@@ -445,7 +488,7 @@ const std::vector<Rect>& PanelPainter::paint(const InspectorView& view, const Fr
     for (size_t i = 0; i < parts.size(); ++i) {
         Shown& before = shown_[i];
         PanelPart& part = parts[i];
-        if (before.area == part.area && before.content == part.content) continue;
+        if (before.area == part.area && shows(before.content, part)) continue;
         if (before.area != part.area && before.area.width > 0) {
             clear(canvas, before.area);
             changed_.push_back(before.area);
@@ -454,7 +497,8 @@ const std::vector<Rect>& PanelPainter::paint(const InspectorView& view, const Fr
         canvas.clip_to(part.area);
         part.paint(canvas);
         changed_.push_back(part.area);
-        before = {part.area, std::move(part.content)};
+        before.area = part.area;
+        keep_content(part, before.content);
     }
     return changed_;
 }

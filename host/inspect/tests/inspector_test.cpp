@@ -220,5 +220,24 @@ TEST(PanelPainter, DrawsTextMemoryAsCellsInTheirAttributesColours) {
     EXPECT_EQ(panel.rgb[(static_cast<size_t>(6) * panel.width + PanelLayout::MEMORY_X) * 3], 255);
 }
 
+// Rows wider than the memory column leave the column's lower bands below the last memory row:
+// those show no memory, read none, and a change in the last row repaints only its band.
+TEST(PanelPainter, KeepsWideRowsInsideVideoMemory) {
+    InspectorView view;
+    view.width = 640;
+    view.memory_quads_per_row = 160;
+    view.memory_offsets = 0x10000;  // 409 rows of 160 offsets
+    view.memory_rows_shown = 200;
+    view.planes.assign(4 * Vga::PLANE_SIZE, 0);
+    PanelPainter painter;
+    painter.paint(view, nullptr);
+    view.planes[3 * Vga::PLANE_SIZE + 408 * 160] = 1;
+    const std::vector<Rect> changed = painter.paint(view, nullptr);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].x, PanelLayout::MEMORY_X);
+    EXPECT_LE(changed[0].y, 408);
+    EXPECT_GT(changed[0].y + changed[0].height, 408);
+}
+
 }  // namespace
 }  // namespace retrace::test
