@@ -1,7 +1,9 @@
 #include "host/window/display_window.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "host/inspect/panel_painter.h"
 #include "host/output/frame_scaler.h"
@@ -40,13 +42,22 @@ int scale_that_fits(int scale) {
 void fill_texture(SDL_Texture* texture, const uint8_t* rgb, int width, const SDL_Rect& area) {
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, &area, &pixels, &pitch) != 0) return;
+    if (area.w <= 0 || SDL_LockTexture(texture, &area, &pixels, &pitch) != 0) return;
     for (int y = 0; y < area.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
         const uint8_t* source = rgb + (static_cast<size_t>(area.y + y) * width + area.x) * 3;
-        for (int x = 0; x < area.w; ++x, source += 3) {
-            row[x] = (uint32_t{source[0]} << 16) | (uint32_t{source[1]} << 8) | source[2];
+        // A pixel's three bytes and the next one's first, read in one load, become 0x00RRGGBB
+        // once the fourth byte is shifted out; the row's last pixel is read byte by byte, as
+        // nothing may follow it.
+        for (int x = 0; x + 1 < area.w; ++x, source += 3) {
+            uint32_t bytes;
+            std::memcpy(&bytes, source, sizeof bytes);
+            if constexpr (std::endian::native == std::endian::little) {
+                bytes = __builtin_bswap32(bytes);
+            }
+            row[x] = bytes >> 8;
         }
+        row[area.w - 1] = (uint32_t{source[0]} << 16) | (uint32_t{source[1]} << 8) | source[2];
     }
     SDL_UnlockTexture(texture);
 }
@@ -250,14 +261,13 @@ bool DisplayWindow::upload_panel(const PanelPicture& panel) {
 void DisplayWindow::present(const Frame& frame, const TimelineView* timeline,
                             const PanelPicture* panel) {
     if (frame.width <= 0 || frame.height <= 0) return;
-    const bool same_size = frame.width == shown_.width && frame.height == shown_.height;
+    // The texture holds the frame on screen until the window changes.
+    const bool same_picture = !stale_ && frame.width == shown_.width &&
+                              frame.height == shown_.height && frame.rgb == shown_.rgb;
     const bool same_timeline = timeline ? shown_timeline_ == *timeline : !shown_timeline_;
     const std::optional<uint64_t> panel_shown =
         panel ? std::optional(panel->version) : std::nullopt;
-    if (!stale_ && same_size && same_timeline && panel_shown == shown_panel_ &&
-        frame.rgb == shown_.rgb) {
-        return;
-    }
+    if (same_picture && same_timeline && panel_shown == shown_panel_) return;
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
@@ -269,7 +279,7 @@ void DisplayWindow::present(const Frame& frame, const TimelineView* timeline,
                            .panel;
     const bool with_panel = panel && room_for_panel_ && upload_panel(*panel);
     const bool glass_on_gpu = look_ == Look::CRT && open_gpu_glass();
-    if (!glass_on_gpu && !upload(frame, target)) return;
+    if (!glass_on_gpu && !same_picture && !upload(frame, target)) return;
     const bool covers = with_panel && place.width == output_width && place.height == output_height;
     if (!covers) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -278,12 +288,16 @@ void DisplayWindow::present(const Frame& frame, const TimelineView* timeline,
     const SDL_Rect destination{target.x, target.y, target.width, target.height};
     // Where the window keeps what was drawn from one present to the next (SDL's software
     // renderer draws into the window's own pixels), a panel at its own size over the last one
-    // needs only what changed in it drawn and handed to the display, with the picture.
+    // needs only what changed in it drawn and handed to the display, and the picture only if
+    // it changed: the panel's clock changes at every frame, most programs' pictures do not.
     const bool whole_size = with_panel && place.width == panel->picture.width;
     std::optional<std::vector<SDL_Rect>> updated;
+    bool picture_kept = false;
     if (keeps_drawing_ && covers && whole_size && !stale_ && shown_panel_ &&
         *shown_panel_ + 1 >= panel->version) {
-        updated.emplace(1, destination);
+        picture_kept = same_picture && same_timeline && !glass_on_gpu;
+        updated.emplace();
+        if (!picture_kept) updated->push_back(destination);
         if (*shown_panel_ != panel->version) {
             for (const Rect& area : panel->changed) {
                 updated->push_back({area.x, area.y, area.width, area.height});
@@ -300,13 +314,16 @@ void DisplayWindow::present(const Frame& frame, const TimelineView* timeline,
     if (glass_on_gpu) {
         SDL_RenderFlush(renderer_);  // the panel goes under the picture
         gpu_glass_->draw(frame, target, output_height);
-    } else {
+    } else if (!picture_kept) {
         SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
     }
-    if (timeline) draw_timeline(renderer_, timeline_rect(target), *timeline);
+    if (timeline && !picture_kept) draw_timeline(renderer_, timeline_rect(target), *timeline);
     if (updated) {
         SDL_RenderFlush(renderer_);
-        SDL_UpdateWindowSurfaceRects(window_, updated->data(), static_cast<int>(updated->size()));
+        if (!updated->empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, updated->data(),
+                                         static_cast<int>(updated->size()));
+        }
     } else {
         SDL_RenderPresent(renderer_);
     }
