@@ -293,6 +293,16 @@ expect_scan_line_gaps crt-shader
 type_keys x
 expect_end zoomer terminated x
 
+# A shader that OpenGL refuses (Mesa told to know no GLSL past 1.10, older than the shader's)
+# leaves the look to the CPU: one line says so, and the gaps are there all the same.
+MESA_GL_VERSION_OVERRIDE=2.0 MESA_GLSL_VERSION_OVERRIDE=110 SDL_RENDER_DRIVER=opengl \
+    start_in_window zoomer "$zoomer" --look crt
+expect_scan_line_gaps crt-shader-refused
+grep -q "the CRT look is drawn on the CPU" "$out/zoomer.errors" ||
+    fail "crt-shader-refused: no word of the CPU taking over: $(cat "$out/zoomer.errors")"
+type_keys x
+expect_end zoomer terminated x
+
 # Full screen: --fullscreen covers the screen; Alt+Enter gives the window back as it was and a
 # second one covers the screen again, the picture right each time. First on the bare X server,
 # then, when one is installed, under a window manager, which SDL asks for full screen instead.
