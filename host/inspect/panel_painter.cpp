@@ -90,7 +90,7 @@ void append(std::string& content, const T& value) {
 // A view of bytes shown, its size among the figures so that views of other sizes never match.
 void add_view(PanelPart& part, std::span<const uint8_t> bytes) {
     append(part.content, bytes.size());
-    part.views.push_back(bytes);
+    if (!bytes.empty()) part.views.push_back(bytes);
 }
 
 void paint_picture(const Frame& picture, PanelCanvas& canvas) {
