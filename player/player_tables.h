@@ -57,6 +57,8 @@ struct Step {
     uint16_t integer = 0;
     uint16_t fraction = 0;
     bool operator==(const Step&) const = default;
+    // The step as one 16.16 value, as the mixer adds it.
+    uint32_t fixed() const { return uint32_t{integer} << 16 | fraction; }
 };
 
 // The step that plays `period` at mixing rate `rate` (nonzero); 0 below MIN_PERIOD.

@@ -67,7 +67,7 @@ void PlayerEngine::decode_cell(int channel_number, const Cell& cell) {
         channel.period = tables_.note_table.period(cell.note);
         set_staged_step(voice, channel.period);
         takes_default_volume = cell.byte1 != KEEP_VOLUME;
-        voice.position_integer = 0;
+        voice.set_position_integer(0);
         if (n != 0) {
             const InstrumentEntry& instrument = instruments[n - 1];
             voice.sample_start = instrument.sample_start;
@@ -148,9 +148,7 @@ uint8_t PlayerEngine::order_entry(uint16_t position) const {
 }
 
 void PlayerEngine::set_staged_step(VoiceState& voice, uint16_t period) const {
-    const Step step = period_to_step(period, state.mix_rate);
-    voice.staged.step_integer = step.integer;
-    voice.staged.step_fraction = step.fraction;
+    voice.staged.step = period_to_step(period, state.mix_rate).fixed();
 }
 
 }  // namespace retrace
