@@ -22,7 +22,9 @@ class VolumeTable {
   public:
     explicit VolumeTable(const uint8_t* rows) : rows_(rows) {}
     // Returned unsigned: the mixer adds it to its accumulator modulo 256.
-    uint8_t entry(uint8_t volume, uint8_t sample) const { return rows_[volume << 8 | sample]; }
+    uint8_t entry(uint8_t volume, uint8_t sample) const {
+        return rows_[size_t{volume} << 8 | sample];  // unsigned: no sign extension per voice
+    }
 
   private:
     const uint8_t* rows_;
