@@ -22,9 +22,8 @@ class VolumeTable {
   public:
     explicit VolumeTable(const uint8_t* rows) : rows_(rows) {}
     // Returned unsigned: the mixer adds it to its accumulator modulo 256.
-    uint8_t entry(uint8_t volume, uint8_t sample) const {
-        return rows_[size_t{volume} << 8 | sample];  // unsigned: no sign extension per voice
-    }
+    uint8_t entry(uint8_t volume, uint8_t sample) const { return row(volume)[sample]; }
+    const uint8_t* row(uint8_t volume) const { return rows_ + (size_t{volume} << 8); }
 
   private:
     const uint8_t* rows_;

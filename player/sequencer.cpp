@@ -137,10 +137,16 @@ void PlayerEngine::publish_voice_settings(VoiceSelection which) {
         VoiceState& voice = voices[v];
         if (which == VoiceSelection::ALL || voice.changed) {
             voice.mixer = voice.staged;
+            prepare_mix(voice);
             voice.changed = false;
             music_status.channels[v].volume = voice.mixer.volume;
         }
     }
+}
+
+void PlayerEngine::prepare_mix(VoiceState& voice) const {
+    voice.end_position = uint32_t{voice.mixer.end} << 16;
+    voice.volume_row = tables_.volume_table.row(voice.mixer.volume);
 }
 
 uint8_t PlayerEngine::order_entry(uint16_t position) const {

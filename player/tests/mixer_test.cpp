@@ -34,7 +34,8 @@ void set_voice(PlayerEngine& engine, int n, const VoiceSetup& s) {
     voice.set_position_integer(s.position);
     voice.loop_start = s.loop_start;
     voice.loop_end = s.loop_end;
-    voice.mixer = {s.end, s.step.fixed(), s.volume};
+    voice.staged = {s.end, s.step.fixed(), s.volume};
+    engine.publish_voice_settings(VoiceSelection::ALL);
 }
 
 TEST(MixVoices, OneVoiceSampleBySample) {
