@@ -48,8 +48,9 @@ struct VoiceState {
     // mixer's end test skips it, so it adds nothing to the mix.
     uint16_t loop_end = NO_LOOP;
     MixerSettings mixer;
-    // `mixer` as the mix reads it at each sample, made when it is published: the end as a
-    // 16.16 position, and the VolumeTable row of its volume.
+    // `mixer` as the mix reads it at each sample, made when the engine starts or resets and
+    // whenever the settings are published: the end as a 16.16 position, and the VolumeTable
+    // row of its volume.
     uint32_t end_position = 0;
     const uint8_t* volume_row = nullptr;
     MixerSettings staged;
