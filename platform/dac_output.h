@@ -33,27 +33,29 @@ class DacOutput {
             }
         }
         ++bytes_;
-        if (!observer_) return;
-        if (block_.empty()) {
-            observer_->on_sound_byte(scheduler_.now(), value);
+        if (next_ != block_end_) {
+            *next_++ = {scheduler_.now(), value};
+            if (next_ == block_end_) hand_over();
             return;
         }
-        block_[held_++] = {scheduler_.now(), value};
-        if (held_ == BLOCK) hand_over();
+        if (observer_) observer_->on_sound_byte(scheduler_.now(), value);
     }
 
     // Hands over the bytes held for the observer, if it takes blocks.
     void hand_over() {
-        if (held_ == 0) return;
-        const size_t held = held_;
-        held_ = 0;
-        observer_->on_sound_bytes(std::span(block_).first(held));
+        SoundByte* const first = block_.data();
+        if (next_ == first) return;
+        const std::span<const SoundByte> held(first, next_);
+        next_ = first;
+        observer_->on_sound_bytes(held);
     }
     // Hands over what the old observer is owed, then serves the new one.
     void set_observer(MachineObserver* observer) {
         hand_over();
         observer_ = observer;
         block_.resize(observer && observer->takes_sound_in_blocks() ? BLOCK : 0);
+        next_ = block_.data();
+        block_end_ = next_ + block_.size();
     }
 
     // A program's share starts when it does: its bytes, and the DAC its first one reached.
@@ -73,7 +75,9 @@ class DacOutput {
     const Pit& pit_;
     MachineObserver* observer_ = nullptr;
     std::vector<SoundByte> block_;  // empty: each byte goes to the observer at once
-    size_t held_ = 0;
+    // The block's next free entry and its end: equal when the bytes are not held.
+    SoundByte* next_ = nullptr;
+    SoundByte* block_end_ = nullptr;
     uint64_t bytes_ = 0;
     SoundDevice device_used_ = SoundDevice::NONE;
     uint16_t timer_divisor_ = 0;

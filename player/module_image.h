@@ -12,7 +12,11 @@ class ModuleImage {
   public:
     explicit ModuleImage(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
-    uint8_t byte(uint32_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
+    uint8_t byte(uint32_t offset) const {
+        if (offset < bytes_.size()) [[likely]]
+            return bytes_[offset];
+        return 0;
+    }
     uint16_t word(uint32_t offset) const {
         return static_cast<uint16_t>(byte(offset) | byte(offset + 1) << 8);
     }

@@ -8,7 +8,9 @@ namespace retrace {
 
 PlayerEngine::PlayerEngine(std::span<const uint8_t, PLAYER_TABLES_SIZE> tables,
                            std::span<const uint8_t> module)
-    : tables_(tables), module_(module) {}
+    : tables_(tables), module_(module) {
+    for (VoiceState& voice : voices) prepare_mix(voice);
+}
 
 void PlayerEngine::set_mix_rate(uint16_t rate) {
     state.mix_rate = rate;
@@ -44,6 +46,7 @@ void PlayerEngine::reset_player() {
     instruments = {};
     voices = {};
     channels = {};
+    for (VoiceState& voice : voices) prepare_mix(voice);
 }
 
 }  // namespace retrace

@@ -64,6 +64,8 @@ class PlayerEngine {
     void take_row_command(ChannelState& channel, RowCommand command, uint8_t parameter);
     void advance_row();
     void set_staged_step(VoiceState& voice, uint16_t period) const;
+    // Makes the forms of the voice's published settings that the mix reads.
+    void prepare_mix(VoiceState& voice) const;
 
     PlayerTables tables_;
     ModuleImage module_;

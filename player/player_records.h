@@ -26,21 +26,33 @@ struct InstrumentEntry {
 
 // What the mixer reads of a voice; the sequencer stages a copy and publishes it whole.
 struct MixerSettings {
-    uint16_t end = 0;  // the loop end when the sample loops, else its length
-    uint16_t step_integer = 0;
-    uint16_t step_fraction = 0;
+    uint16_t end = 0;    // the loop end when the sample loops, else its length
+    uint32_t step = 0;   // sample bytes per output sample, 16.16 (Step::fixed)
     uint8_t volume = 0;  // VolumeTable row, 0 to 64
 };
 
 struct VoiceState {
-    uint16_t position_integer = 0;
-    uint16_t position_fraction = 0;
+    // The place in the sample, 16.16: the byte in the high half, the fraction in the low, so
+    // that one 32-bit add advances the voice and the byte wraps at 64 K as a 16-bit word does.
+    uint32_t position = 0;
+    uint16_t position_integer() const { return static_cast<uint16_t>(position >> 16); }
+    uint16_t position_fraction() const { return static_cast<uint16_t>(position); }
+    // A new byte; the fraction runs on.
+    void set_position_integer(uint16_t integer) {
+        position = uint32_t{integer} << 16 | position_fraction();
+    }
+
     uint32_t sample_start = 0;
     uint16_t loop_start = 0;
     // A voice that never took an instrument has no sample: with end 0 and no loop the
     // mixer's end test skips it, so it adds nothing to the mix.
     uint16_t loop_end = NO_LOOP;
     MixerSettings mixer;
+    // `mixer` as the mix reads it at each sample, made when the engine starts or resets and
+    // whenever the settings are published: the end as a 16.16 position, and the VolumeTable
+    // row of its volume.
+    uint32_t end_position = 0;
+    const uint8_t* volume_row = nullptr;
     MixerSettings staged;
     bool changed = false;  // staged settings to publish after the tick's effects
 };

@@ -22,7 +22,8 @@ class VolumeTable {
   public:
     explicit VolumeTable(const uint8_t* rows) : rows_(rows) {}
     // Returned unsigned: the mixer adds it to its accumulator modulo 256.
-    uint8_t entry(uint8_t volume, uint8_t sample) const { return rows_[volume << 8 | sample]; }
+    uint8_t entry(uint8_t volume, uint8_t sample) const { return row(volume)[sample]; }
+    const uint8_t* row(uint8_t volume) const { return rows_ + (size_t{volume} << 8); }
 
   private:
     const uint8_t* rows_;
@@ -57,6 +58,8 @@ struct Step {
     uint16_t integer = 0;
     uint16_t fraction = 0;
     bool operator==(const Step&) const = default;
+    // The step as one 16.16 value, as the mixer adds it.
+    uint32_t fixed() const { return uint32_t{integer} << 16 | fraction; }
 };
 
 // The step that plays `period` at mixing rate `rate` (nonzero); 0 below MIN_PERIOD.

@@ -67,7 +67,7 @@ void PlayerEngine::decode_cell(int channel_number, const Cell& cell) {
         channel.period = tables_.note_table.period(cell.note);
         set_staged_step(voice, channel.period);
         takes_default_volume = cell.byte1 != KEEP_VOLUME;
-        voice.position_integer = 0;
+        voice.set_position_integer(0);
         if (n != 0) {
             const InstrumentEntry& instrument = instruments[n - 1];
             voice.sample_start = instrument.sample_start;
@@ -137,10 +137,16 @@ void PlayerEngine::publish_voice_settings(VoiceSelection which) {
         VoiceState& voice = voices[v];
         if (which == VoiceSelection::ALL || voice.changed) {
             voice.mixer = voice.staged;
+            prepare_mix(voice);
             voice.changed = false;
             music_status.channels[v].volume = voice.mixer.volume;
         }
     }
+}
+
+void PlayerEngine::prepare_mix(VoiceState& voice) const {
+    voice.end_position = uint32_t{voice.mixer.end} << 16;
+    voice.volume_row = tables_.volume_table.row(voice.mixer.volume);
 }
 
 uint8_t PlayerEngine::order_entry(uint16_t position) const {
@@ -148,9 +154,7 @@ uint8_t PlayerEngine::order_entry(uint16_t position) const {
 }
 
 void PlayerEngine::set_staged_step(VoiceState& voice, uint16_t period) const {
-    const Step step = period_to_step(period, state.mix_rate);
-    voice.staged.step_integer = step.integer;
-    voice.staged.step_fraction = step.fraction;
+    voice.staged.step = period_to_step(period, state.mix_rate).fixed();
 }
 
 }  // namespace retrace

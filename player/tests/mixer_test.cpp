@@ -31,10 +31,11 @@ struct VoiceSetup {
 void set_voice(PlayerEngine& engine, int n, const VoiceSetup& s) {
     VoiceState& voice = engine.voices[n];
     voice.sample_start = PATTERNS_OFFSET + PATTERN_SIZE;
-    voice.position_integer = s.position;
+    voice.set_position_integer(s.position);
     voice.loop_start = s.loop_start;
     voice.loop_end = s.loop_end;
-    voice.mixer = {s.end, s.step.integer, s.step.fraction, s.volume};
+    voice.staged = {s.end, s.step.fixed(), s.volume};
+    engine.publish_voice_settings(VoiceSelection::ALL);
 }
 
 TEST(MixVoices, OneVoiceSampleBySample) {
@@ -74,7 +75,7 @@ TEST(MixVoices, OneVoiceSampleBySample) {
             const int expected = c.bytes_played[i] < 0 ? 0x80 : 0x80 + c.bytes_played[i];
             EXPECT_EQ(engine.mix_voices(), expected) << c.name << ", sample " << i;
         }
-        EXPECT_EQ(engine.voices[0].position_integer, c.final_position) << c.name;
+        EXPECT_EQ(engine.voices[0].position_integer(), c.final_position) << c.name;
     }
 }
 
@@ -85,7 +86,7 @@ TEST(MixVoices, LoopRestartKeepsThePositionFraction) {
     module.sample(1, ramp());
     PlayerEngine engine = started_engine(module);
     set_voice(engine, 0, {9, 10, 4, 10, {2, 0x8000}});
-    engine.voices[0].position_fraction = 0xC000;
+    engine.voices[0].position = 9 << 16 | 0xC000;
     struct Expected {
         int byte;
         uint16_t fraction;
@@ -98,7 +99,7 @@ TEST(MixVoices, LoopRestartKeepsThePositionFraction) {
     };
     for (const Expected& e : samples) {
         EXPECT_EQ(engine.mix_voices(), 0x80 + e.byte);
-        EXPECT_EQ(engine.voices[0].position_fraction, e.fraction) << "after byte " << e.byte;
+        EXPECT_EQ(engine.voices[0].position_fraction(), e.fraction) << "after byte " << e.byte;
     }
 }
 
@@ -108,7 +109,7 @@ TEST(MixVoices, PositionWrapsAt16Bits) {
     PlayerEngine engine = started_engine(module);
     set_voice(engine, 0, {0xFFFE, 0xFFFF, 0, 0xFFFF, {3, 0}});
     EXPECT_EQ(engine.mix_voices(), 0x80 + 1);
-    EXPECT_EQ(engine.voices[0].position_integer, 1);
+    EXPECT_EQ(engine.voices[0].position_integer(), 1);
 }
 
 TEST(MixVoices, FourVoicesSumFromTheMidpointWithoutWrapping) {

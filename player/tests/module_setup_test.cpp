@@ -99,7 +99,7 @@ TEST(ResetPlayer, ReturnsToRowZeroOfOrderZeroWithSilentVoices) {
     EXPECT_EQ(engine.state.samples_per_tick, 200);
     for (const VoiceState& voice : engine.voices) {
         EXPECT_EQ(voice.mixer.volume, 0);
-        EXPECT_EQ(voice.position_integer, 0);
+        EXPECT_EQ(voice.position_integer(), 0);
         EXPECT_EQ(voice.mixer.end, 0);
     }
     EXPECT_EQ(engine.instruments[0].length, 0);

@@ -175,8 +175,7 @@ struct NoteFixture {
     PlayerEngine play() {
         PlayerEngine engine = started_engine(module);
         run_rows(engine, 1);
-        engine.voices[0].position_integer = 77;
-        engine.voices[0].position_fraction = 0x1234;
+        engine.voices[0].position = 77 << 16 | 0x1234;
         engine.player_tick();
         return engine;
     }
@@ -277,13 +276,12 @@ TEST(Sequencer, NotesAndVolumes) {
         EXPECT_EQ(voice.mixer.volume, c.volume) << c.name;
         EXPECT_EQ(engine.channels[0].period, c.period) << c.name;
         const Step step = period_to_step(c.period, MIX_RATE);
-        EXPECT_EQ(voice.mixer.step_integer, step.integer) << c.name;
-        EXPECT_EQ(voice.mixer.step_fraction, step.fraction) << c.name;
+        EXPECT_EQ(voice.mixer.step, step.fixed()) << c.name;
         EXPECT_EQ(voice.mixer.end, c.end) << c.name;
         EXPECT_EQ(voice.loop_end, c.loop_end) << c.name;
         EXPECT_EQ(voice.sample_start, c.sample_start) << c.name;
-        EXPECT_EQ(voice.position_integer, c.position) << c.name;
-        EXPECT_EQ(voice.position_fraction, 0x1234) << c.name;  // a note keeps the fraction
+        EXPECT_EQ(voice.position_integer(), c.position) << c.name;
+        EXPECT_EQ(voice.position_fraction(), 0x1234) << c.name;  // a note keeps the fraction
     }
 }
 
@@ -330,9 +328,7 @@ TEST(Sequencer, PortamentoMovesThePeriodTenPerUnitAndTick) {
              {{.note = 0x4B, .command = 6, .parameter = 255}, {63555, 61005, 58455, 55905}},
              {{.note = 0x00, .command = 5, .parameter = 255}, {19630, 22180, 24730, 27280}}}) {
         const auto period = [](const PlayerEngine& e) { return int(e.channels[0].period); };
-        const auto step = [](const PlayerEngine& e) {
-            return int(e.voices[0].mixer.step_integer) << 16 | e.voices[0].mixer.step_fraction;
-        };
+        const auto step = [](const PlayerEngine& e) { return int(e.voices[0].mixer.step); };
         const std::vector<int> periods = effect_ticks(c.cell, period);
         EXPECT_EQ(periods, c.periods);
         std::vector<int> expected_steps;
@@ -367,9 +363,7 @@ TEST(Sequencer, ArpeggioPlaysHighNibbleLowNibbleZeroHigh) {
              {0xF5, 0xA0, {0x103, 0xF5, 0xF5, 0x103}}}) {
         const CellSpec cell{
             .note = c.note, .instrument = 1, .command = 10, .parameter = c.parameter};
-        const auto step = [](const PlayerEngine& e) {
-            return int(e.voices[0].mixer.step_integer) << 16 | e.voices[0].mixer.step_fraction;
-        };
+        const auto step = [](const PlayerEngine& e) { return int(e.voices[0].mixer.step); };
         std::vector<int> expected;
         for (uint16_t note : c.notes) {
             const uint16_t period =

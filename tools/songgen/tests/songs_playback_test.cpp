@@ -90,7 +90,7 @@ TEST(SongsPlayback, NothingFromTheEndRingsIntoTheStart) {
         for (int voice = 0; voice < VOICE_COUNT; ++voice) {
             const VoiceState& state = playback.voices_at_end[voice];
             const bool finished =
-                state.loop_end == NO_LOOP && state.position_integer >= state.mixer.end;
+                state.loop_end == NO_LOOP && state.position_integer() >= state.mixer.end;
             EXPECT_TRUE(state.mixer.volume == 0 || finished || first_row[voice].note != NO_NOTE)
                 << name << " voice " << voice + 1 << " still sounds at volume "
                 << +state.mixer.volume;
