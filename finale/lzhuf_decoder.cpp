@@ -31,23 +31,21 @@ namespace {
 struct PeekedBits {
     uint64_t bits;
     uint32_t bit() {
-        const auto bit = static_cast<uint32_t>(bits >> 63);
-        bits <<= 1;
-        return bit;
+        // The bit shifted out is the carry of doubling.
+        return static_cast<uint32_t>(__builtin_add_overflow(bits, bits, &bits));
     }
 };
 
-// Walks from the root to a leaf, a bit per level, noting each node passed below the root;
-// returns the leaf's depth.
+// Walks from the root to a leaf, a bit per level, noting each node passed below the root
+// from `path` on; returns the leaf's son entry (its symbol + T) and moves `path` past the leaf.
 template <typename Bits>
-size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHAR>& path) {
-    size_t depth = 0;
+ptrdiff_t walk_to_leaf(const LzhufTree& tree, Bits& bits, int16_t*& path) {
     ptrdiff_t node = tree.son[R];
     for (;;) {
         node += bits.bit();
-        path[depth++] = static_cast<int16_t>(node);
+        *path++ = static_cast<int16_t>(node);
         const ptrdiff_t child = tree.son[node];
-        if (child >= T) return depth;
+        if (child >= T) return child;
         node = child;
     }
 }
@@ -55,8 +53,11 @@ size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHA
 }  // namespace
 
 [[gnu::always_inline]] inline uint16_t LzhufDecoder::decode_char(BitReader& bits) {
-    std::array<int16_t, N_CHAR> path;  // no tree of N_CHAR leaves is deeper
-    size_t depth;
+    // The root and the nodes below it; no tree of N_CHAR leaves is deeper than N_CHAR - 1.
+    std::array<int16_t, N_CHAR> path;
+    path[0] = R;
+    int16_t* leaf_end = path.data() + 1;
+    ptrdiff_t leaf;
     // The 64 bits looked at hold any code: the tree keeps its nodes in frequency order with
     // siblings side by side, so it is a Huffman tree, where a leaf at depth d needs a root
     // frequency of at least the Fibonacci number F(d + 2); the root never passes 0x8000
@@ -64,13 +65,13 @@ size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHA
     if (bits.can_peek()) {
         const uint64_t next = bits.peek();
         PeekedBits peeked{next};
-        depth = walk_to_leaf(tree, peeked, path);
-        bits.skip(static_cast<uint32_t>(depth));
+        leaf = walk_to_leaf(tree, peeked, leaf_end);
+        bits.skip(static_cast<uint32_t>(leaf_end - path.data() - 1));
     } else {
-        depth = walk_to_leaf(tree, bits, path);
+        leaf = walk_to_leaf(tree, bits, leaf_end);
     }
-    const auto symbol = static_cast<uint16_t>(tree.son[path[depth - 1]] - T);
-    tree.update_tree_along(std::span(path).first(depth), symbol);
+    const auto symbol = static_cast<uint16_t>(leaf - T);
+    tree.update_tree_along(std::span(path.data(), leaf_end), symbol);
     return symbol;
 }
 

@@ -20,7 +20,7 @@ void LzhufTree::start_huff() {
         son[j] = static_cast<int16_t>(i);
         prnt[i] = prnt[i + 1] = static_cast<int16_t>(j);
     }
-    freq[T] = 0xFFFF;
+    freq[T] = 0;
     prnt[R] = 0;
 }
 
@@ -69,7 +69,7 @@ void LzhufTree::reconstruct_tree() {
         if (found != 0) return k + std::countr_zero(found) / 2 - 1;
     }
 #endif
-    while (freq[k] < f) ++k;  // the sentinel freq[T] stops it
+    while (freq[k] < f) ++k;  // the root stops it: its count is at least f
     return k - 1;
 }
 
@@ -102,24 +102,27 @@ void LzhufTree::update_tree_along(std::span<const int16_t> path, uint16_t symbol
         return;
     }
     // Until the first swap every node's parent is the one above it on the path, known without
-    // waiting for prnt; after a swap the climb goes on through prnt.
-    for (size_t level = path.size(); level-- > 0;) {
-        const int node = path[level];
-        const uint16_t f = ++freq[node];
-        if (f > freq[node + 1]) {
-            climb_from(prnt[swap_up(node, f)]);
-            return;
-        }
-    }
-    ++freq[R];  // above the root only the sentinel: never a swap
+    // waiting for prnt; after a swap the climb goes on through prnt. The root, first on the
+    // path, passes the sentinel's count and so ends the climb as a swap would.
+    const int16_t* level = path.data() + path.size();
+    uint16_t* count;
+    do {
+        count = &freq[*--level];
+        ++*count;
+    } while (count[0] <= count[1]);
+    const auto node = static_cast<int>(count - freq.data());
+    if (node != R) climb_from(prnt[swap_up(node, *count)]);
 }
 
 void LzhufTree::climb_from(int node) {
-    do {
+    for (;;) {
         const uint16_t f = ++freq[node];
-        if (f > freq[node + 1]) node = swap_up(node, f);
+        if (f > freq[node + 1]) {
+            if (node == R) return;  // the sentinel's count is below every other
+            node = swap_up(node, f);
+        }
         node = prnt[node];
-    } while (node != 0);
+    }
 }
 
 }  // namespace retrace::lzhuf

@@ -12,8 +12,9 @@
 namespace retrace::lzhuf {
 
 struct LzhufTree {
-    // Node frequencies, never decreasing from node 0 to the root; freq[T] is a sentinel that
-    // stops upward scans.
+    // Node frequencies, never decreasing from node 0 to the root; freq[T] is a sentinel of 0,
+    // which the root's count always passes, so that a climb needs no test of its own to stop
+    // there.
     std::array<uint16_t, T + 1> freq{};
     // An internal node's first child (the second is the next index), or symbol + T for a leaf.
     std::array<int16_t, T> son{};
@@ -29,7 +30,7 @@ struct LzhufTree {
     // Counts one more `symbol` and moves its nodes to keep the frequencies in order.
     void update_tree(uint16_t symbol);
     // The same update for a symbol whose leaf the decoder has just reached through `path`: the
-    // nodes below the root, the leaf last.
+    // root, then the nodes below it, the leaf last.
     void update_tree_along(std::span<const int16_t> path, uint16_t symbol);
 
   private:
