@@ -78,9 +78,10 @@ class LzhufDecoder {
     // Clears the input block, so that bytes past the end of the file read as 0, and reads the
     // next block into it.
     void read_block();
-    // The next literal or match-length symbol, walked down the tree bit by bit; the tree is
-    // then updated for it.
-    uint16_t decode_char(BitReader& bits);
+    // The next literal or match-length symbol, walked down the tree bit by bit from `bits`
+    // (the reader, or bits looked at ahead); the tree is then updated for it.
+    template <typename Bits>
+    uint16_t decode_char(Bits& bits);
     // The distance back, less one, of the match that follows a match-length symbol.
     uint16_t decode_position(BitReader& bits);
 

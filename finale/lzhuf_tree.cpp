@@ -95,23 +95,8 @@ void LzhufTree::update_tree(uint16_t symbol) {
     climb_from(prnt[symbol + T]);
 }
 
-void LzhufTree::update_tree_along(std::span<const int16_t> path, uint16_t symbol) {
-    // A rebuild moves every node: the path no longer leads to the leaf.
-    if (freq[R] == MAX_FREQ) {
-        update_tree(symbol);
-        return;
-    }
-    // Until the first swap every node's parent is the one above it on the path, known without
-    // waiting for prnt; after a swap the climb goes on through prnt. The root, first on the
-    // path, passes the sentinel's count and so ends the climb as a swap would.
-    const int16_t* level = path.data() + path.size();
-    uint16_t* count;
-    do {
-        count = &freq[*--level];
-        ++*count;
-    } while (count[0] <= count[1]);
-    const auto node = static_cast<int>(count - freq.data());
-    if (node != R) climb_from(prnt[swap_up(node, *count)]);
+void LzhufTree::swap_and_climb(int node) {
+    climb_from(prnt[swap_up(node, freq[node])]);
 }
 
 void LzhufTree::climb_from(int node) {

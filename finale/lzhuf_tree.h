@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -30,13 +31,33 @@ struct LzhufTree {
     // Counts one more `symbol` and moves its nodes to keep the frequencies in order.
     void update_tree(uint16_t symbol);
     // The same update for a symbol whose leaf the decoder has just reached through `path`: the
-    // root, then the nodes below it, the leaf last.
-    void update_tree_along(std::span<const int16_t> path, uint16_t symbol);
+    // root, then the nodes below it, the leaf last. Inline, as the decoder runs it for every
+    // symbol.
+    void update_tree_along(std::span<const int16_t> path, uint16_t symbol) {
+        // A rebuild moves every node: the path no longer leads to the leaf.
+        if (freq[R] == MAX_FREQ) [[unlikely]] {
+            update_tree(symbol);
+            return;
+        }
+        // Until the first swap every node's parent is the one above it on the path, known
+        // without waiting for prnt; after a swap the climb goes on through prnt. The root,
+        // first on the path, passes the sentinel's count and so ends the climb as a swap would.
+        const int16_t* level = path.data() + path.size();
+        uint16_t* count;
+        do {
+            count = &freq[*--level];
+            ++*count;
+        } while (count[0] <= count[1]);
+        const auto node = static_cast<int>(count - freq.data());
+        if (node != R) swap_and_climb(node);
+    }
 
   private:
     // The last node from `from` on whose frequency is below f, given freq[from] < f: where
     // update_tree swaps to.
     int last_below(int from, uint16_t f) const;
+    // Swaps `node`, whose count has just passed the next node's, and climbs on from its parent.
+    void swap_and_climb(int node);
     // Adds 1 to `node` and each node above it, swapping nodes to keep the order.
     void climb_from(int node);
     // Swaps `node`, whose frequency has just become f, with the last node below f; returns
