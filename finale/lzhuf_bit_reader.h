@@ -32,13 +32,14 @@ class LzhufDecoder::BitReader {
           buffer_(uint64_t{decoder.getbuf} << 48),
           position_(decoder.input_index * 8 - decoder.getlen),
           index_(decoder.input_index),
-          flickered_to_(decoder.input_index) {}
+          flickered_to_(decoder.input_index),
+          shows_loading_(input_.shows_loading()) {}
 
     BitReader(const BitReader&) = delete;
     BitReader& operator=(const BitReader&) = delete;
 
     ~BitReader() {
-        make_owed_flickers();
+        settle_taken();
         decoder_.getbuf = static_cast<uint16_t>(buffered_bits() >> 48);
         decoder_.getlen = static_cast<uint8_t>(length());
         decoder_.input_index = index_;
@@ -89,16 +90,22 @@ class LzhufDecoder::BitReader {
         return byte;
     }
 
-    // Flickers the bytes taken since the last flicker, in order.
+    // Flickers the bytes taken since the last flicker, in order; an input that shows no
+    // loading has them counted only when the block ends or the reader goes.
     void make_owed_flickers() {
+        if (shows_loading_) settle_taken();
+    }
+
+  private:
+    // Counts the bytes taken since the last flicker, and flickers them.
+    void settle_taken() {
         if (flickered_to_ == index_) return;
         const auto owed = static_cast<uint16_t>(index_ - flickered_to_);
         decoder_.bytes_taken_ += owed;
         flickered_to_ = index_;
-        input_.loading_flickers(owed);
+        if (shows_loading_) input_.loading_flickers(owed);
     }
 
-  private:
     // Bits in the buffer: those of the bytes taken from the next bit on.
     uint32_t length() const { return static_cast<uint32_t>(index_ * 8 - position_); }
 
@@ -127,8 +134,8 @@ class LzhufDecoder::BitReader {
     uint8_t take_byte() {
         if (index_ == INPUT_BLOCK_SIZE) {
             // The first byte of the next block flickers before that block is read.
-            make_owed_flickers();
-            input_.loading_flicker();
+            settle_taken();
+            if (shows_loading_) input_.loading_flicker();
             ++decoder_.bytes_taken_;
             decoder_.read_block();
             // The buffer's bits stay where they are, before the new block.
@@ -151,6 +158,7 @@ class LzhufDecoder::BitReader {
     uint16_t index_;
     // The bytes of the block before this index have flickered.
     uint16_t flickered_to_;
+    const bool shows_loading_;
     // Whether buffer_ holds the buffer's bits; after a skip they are only in the block.
     bool buffer_is_kept_ = true;
 };

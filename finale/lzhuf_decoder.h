@@ -30,6 +30,8 @@ class LzhufInput {
     virtual void loading_flickers(uint16_t count) {
         for (uint16_t k = 0; k < count; ++k) loading_flicker();
     }
+    // Whether the calls above show anything: where not, the decoder makes none.
+    virtual bool shows_loading() const { return true; }
 };
 
 // The decoding done so far, over all streams, in the units a machine charges for it.
