@@ -101,10 +101,10 @@ void LzhufTree::swap_and_climb(int node) {
 
 void LzhufTree::climb_from(int node) {
     for (;;) {
-        const uint16_t f = ++freq[node];
-        if (f > freq[node + 1]) {
+        uint16_t* const count = &freq[node];
+        if (++count[0] > count[1]) {
             if (node == R) return;  // the sentinel's count is below every other
-            node = swap_up(node, f);
+            node = swap_up(node, count[0]);
         }
         node = prnt[node];
     }

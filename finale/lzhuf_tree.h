@@ -43,13 +43,11 @@ struct LzhufTree {
         // without waiting for prnt; after a swap the climb goes on through prnt. The root,
         // first on the path, passes the sentinel's count and so ends the climb as a swap would.
         const int16_t* level = path.data() + path.size();
-        uint16_t* count;
-        do {
-            count = &freq[*--level];
-            ++*count;
-        } while (count[0] <= count[1]);
-        const auto node = static_cast<int>(count - freq.data());
-        if (node != R) swap_and_climb(node);
+        for (;;) {
+            uint16_t* const count = &freq[*--level];
+            if (++count[0] > count[1]) break;
+        }
+        if (*level != R) swap_and_climb(*level);
     }
 
   private:
