@@ -66,10 +66,7 @@ ptrdiff_t walk_to_leaf(const LzhufTree& tree, Bits& bits, int16_t*& path) {
 }  // namespace
 
 template <typename Bits>
-[[gnu::always_inline]] inline uint16_t LzhufDecoder::decode_char(Bits& bits) {
-    // The root and the nodes below it; no tree of N_CHAR leaves is deeper than N_CHAR - 1.
-    std::array<int16_t, N_CHAR> path;
-    path[0] = R;
+[[gnu::always_inline]] inline uint16_t LzhufDecoder::decode_char(Bits& bits, Path& path) {
     int16_t* leaf_end = path.data() + 1;
     const ptrdiff_t leaf = walk_to_leaf(tree, bits, leaf_end);
     if constexpr (std::is_same_v<Bits, PeekedBits>) {
@@ -100,6 +97,8 @@ void LzhufDecoder::decode_stream() {
     // write past it (the destination-bound tests in lzhuf_decoder_test).
     BitReader bits(*this);
     StreamOutput output(*this);
+    Path path;
+    path[0] = R;
     while (!output.done()) {
         uint16_t symbol;
         uint16_t position = 0;
@@ -110,11 +109,11 @@ void LzhufDecoder::decode_stream() {
         // position takes at most 14.
         if (bits.can_peek()) [[likely]] {
             PeekedBits peeked{bits.peek()};
-            symbol = decode_char(peeked);
+            symbol = decode_char(peeked, path);
             if (symbol >= 256) position = peeked_position(peeked);
             bits.skip(peeked.used);
         } else {
-            symbol = decode_char(bits);
+            symbol = decode_char(bits, path);
             if (symbol >= 256) position = decode_position(bits);
         }
         ++symbols_;

@@ -80,10 +80,14 @@ class LzhufDecoder {
     // Clears the input block, so that bytes past the end of the file read as 0, and reads the
     // next block into it.
     void read_block();
+    // A walk's path: the root, then the nodes below it; no tree of N_CHAR leaves is deeper
+    // than N_CHAR - 1.
+    using Path = std::array<int16_t, N_CHAR>;
     // The next literal or match-length symbol, walked down the tree bit by bit from `bits`
-    // (the reader, or bits looked at ahead); the tree is then updated for it.
+    // (the reader, or bits looked at ahead) and noted in `path`, which starts with R; the
+    // tree is then updated for it.
     template <typename Bits>
-    uint16_t decode_char(Bits& bits);
+    uint16_t decode_char(Bits& bits, Path& path);
     // The distance back, less one, of the match that follows a match-length symbol.
     uint16_t decode_position(BitReader& bits);
 

@@ -20,7 +20,10 @@ class LzhufDecoder::StreamOutput {
           start_(decoder.output_pointer),
           next_(decoder.output_pointer),
           end_(decoder.output_end_),
-          text_end_(start_ + std::min<size_t>(decoder.text_size, end_ - start_)) {}
+          text_end_(start_ + std::min<size_t>(decoder.text_size, end_ - start_)),
+          chunked_end_(static_cast<size_t>(text_end_ - start_) >= F + CHUNK
+                           ? text_end_ - (F + CHUNK)
+                           : start_) {}
 
     StreamOutput(const StreamOutput&) = delete;
     StreamOutput& operator=(const StreamOutput&) = delete;
@@ -44,11 +47,14 @@ class LzhufDecoder::StreamOutput {
     // Copies `length` bytes from `distance` bytes back (1 to N), fewer where the destination
     // ends; returns how many.
     uint16_t copy(uint16_t distance, uint16_t length) {
+        if (next_ < chunked_end_ && distance <= next_ - start_) [[likely]] {
+            copy_in_chunks(distance, length);
+            next_ += length;
+            return length;
+        }
         const auto n = static_cast<uint16_t>(std::min<size_t>(length, end_ - next_));
         if (distance > next_ - start_) {
             copy_from_window(distance, n);
-        } else if (text_end_ - next_ >= static_cast<ptrdiff_t>(n + CHUNK)) {
-            copy_in_chunks(distance, n);
         } else {
             for (uint16_t k = 0; k < n; ++k) next_[k] = next_[k - distance];
         }
@@ -96,6 +102,8 @@ class LzhufDecoder::StreamOutput {
     // Where the stream's bytes end in the destination: every byte before it is written by the
     // time the stream is decoded.
     uint8_t* const text_end_;
+    // Before this, any match may copy in chunks: the stream's own bytes reach a chunk past it.
+    uint8_t* const chunked_end_;
 };
 
 }  // namespace retrace::lzhuf
