@@ -75,19 +75,25 @@ class LzhufDecoder::StreamOutput {
 
     // Whole chunks, as a byte-by-byte copy would leave them: a chunk whose source ends before
     // it starts. A distance shorter than a chunk repeats its bytes, and so does any multiple of
-    // it: the first chunk takes the repeated bytes from where they were before the match (not
-    // from the byte just written, which would make each byte wait for the one before), and the
-    // rest copy from the first multiple that spans a chunk. The last chunk may run up to
-    // CHUNK - 1 bytes past the match: only where the stream's own later bytes overwrite them.
+    // it: the first chunk is made in steps of 8 bytes of which the first `distance` (at most 8)
+    // are right, each step that far on (a run of one byte is set at once), and the rest copy
+    // from the first multiple that spans a chunk. Chunks and steps may run up to CHUNK + 7 bytes
+    // past the match: only where the stream's own later bytes overwrite them.
     void copy_in_chunks(size_t distance, size_t n) {
         size_t period = distance;
         size_t k = 0;
         if (period < CHUNK) {
-            const uint8_t* pattern = next_ - distance;
-            for (size_t j = 0; k < CHUNK; ++k) {
-                next_[k] = pattern[j];
-                j = j + 1 == distance ? 0 : j + 1;
+            if (distance == 1) {
+                std::memset(next_, next_[-1], CHUNK);
+            } else {
+                const size_t stride = std::min<size_t>(distance, 8);
+                for (size_t step = 0; step < CHUNK; step += stride) {
+                    uint64_t eight;  // the source may overlap the step before
+                    std::memcpy(&eight, next_ + step - distance, sizeof eight);
+                    std::memcpy(next_ + step, &eight, sizeof eight);
+                }
             }
+            k = CHUNK;
             period *= (CHUNK + distance - 1) / distance;
         }
         for (; k < n; k += CHUNK) std::memcpy(next_ + k, next_ + k - period, CHUNK);
@@ -102,7 +108,8 @@ class LzhufDecoder::StreamOutput {
     // Where the stream's bytes end in the destination: every byte before it is written by the
     // time the stream is decoded.
     uint8_t* const text_end_;
-    // Before this, any match may copy in chunks: the stream's own bytes reach a chunk past it.
+    // Before this, any match may copy in chunks: the stream's own bytes reach a chunk and a step
+    // past it.
     uint8_t* const chunked_end_;
 };
 
