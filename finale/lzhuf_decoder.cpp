@@ -31,11 +31,12 @@ namespace {
 // Bits looked at ahead, for a symbol and its match position that take their bytes
 // afterwards: `used` of them.
 struct PeekedBits {
-    uint64_t bits;
+    uint64_t looked;
+    uint64_t walked = looked;  // shifted as the walk takes them
     uint32_t used = 0;
     uint32_t bit() {
         // The bit shifted out is the carry of doubling.
-        return static_cast<uint32_t>(__builtin_add_overflow(bits, bits, &bits));
+        return static_cast<uint32_t>(__builtin_add_overflow(walked, walked, &walked));
     }
 };
 
@@ -43,10 +44,11 @@ struct PeekedBits {
 // lower 6 follow. Read as one byte and then a bit at a time, the code takes the bytes that
 // d_len + 6 reads of one bit would take.
 uint16_t peeked_position(PeekedBits& peeked) {
-    const auto first = static_cast<uint32_t>(peeked.bits >> 56);
+    const uint64_t next = peeked.looked << peeked.used;
+    const auto first = static_cast<uint32_t>(next >> 56);
     const uint32_t length = d_len[first] + 6u;
     peeked.used += length;
-    return static_cast<uint16_t>(d_code[first] << 6 | (peeked.bits >> (64 - length) & 63));
+    return static_cast<uint16_t>(d_code[first] << 6 | (next >> (64 - length) & 63));
 }
 
 // Walks from the root to a leaf, a bit per level, noting each node passed below the root

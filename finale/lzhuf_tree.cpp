@@ -99,12 +99,13 @@ void LzhufTree::swap_and_climb(int node) {
     climb_from(prnt[swap_up(node, freq[node])]);
 }
 
-void LzhufTree::climb_from(int node) {
+void LzhufTree::climb_from(int from) {
+    ptrdiff_t node = from;
     for (;;) {
         uint16_t* const count = &freq[node];
-        if (++count[0] > count[1]) {
+        if (++count[0] > count[1]) [[unlikely]] {
             if (node == R) return;  // the sentinel's count is below every other
-            node = swap_up(node, count[0]);
+            node = swap_up(static_cast<int>(node), count[0]);
         }
         node = prnt[node];
     }
