@@ -58,19 +58,21 @@ void LzhufTree::reconstruct_tree() {
 [[gnu::always_inline]] inline int LzhufTree::last_below(int from, uint16_t f) const {
     // The frequencies from `from` on are in order: the first one of at least f ends the run
     // of those below it. Eight at a time where the processor compares eight at once.
+    // The root stops the scan: its count is at least f.
     int k = from;
 #if defined(__SSE2__)
     const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(f));
-    for (; k + 8 <= T + 1; k += 8) {
+    for (;; k += 8) {
         const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&freq[k]));
         // f - freq saturates to 0 where freq is at least f.
         const __m128i at_least = _mm_cmpeq_epi16(_mm_subs_epu16(limit, eight), _mm_setzero_si128());
         const auto found = static_cast<unsigned>(_mm_movemask_epi8(at_least));
         if (found != 0) return k + std::countr_zero(found) / 2 - 1;
     }
-#endif
-    while (freq[k] < f) ++k;  // the root stops it: its count is at least f
+#else
+    while (freq[k] < f) ++k;
     return k - 1;
+#endif
 }
 
 [[gnu::always_inline]] inline int LzhufTree::swap_up(int node, uint16_t f) {

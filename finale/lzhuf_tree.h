@@ -13,10 +13,12 @@
 namespace retrace::lzhuf {
 
 struct LzhufTree {
+    // Entries a scan of eight counts at a time may read past the sentinel.
+    static constexpr size_t SCAN_PAST = 7;
     // Node frequencies, never decreasing from node 0 to the root; freq[T] is a sentinel of 0,
     // which the root's count always passes, so that a climb needs no test of its own to stop
     // there.
-    std::array<uint16_t, T + 1> freq{};
+    std::array<uint16_t, T + 1 + SCAN_PAST> freq{};
     // An internal node's first child (the second is the next index), or symbol + T for a leaf.
     std::array<int16_t, T> son{};
     // The parent of each node; prnt[T + s] is the node of the leaf for symbol s.
