@@ -8,10 +8,11 @@
 // and how many bytes have been taken; the buffer holds the taken bytes' bits from there on, so
 // away from the block's end a read looks at the next 64 bits straight in the block and works
 // out the bytes the step-by-step reads would take from how far it has got. The buffer itself
-// is kept only near the block's end, where its bits may come from the block before. The
-// flickers of the bytes taken are owed and made in one run after each symbol, before the next
-// block is read and when the reader goes. The decoder charges no time of its own, so the
-// flickers and reads happen in the same order, and with the time the input charges for each
+// is kept only near the block's end, where its bits may come from the block before, and the
+// count of bytes taken is then worked out from where the next bit lies. The flickers of the
+// bytes taken are owed and made in one run after each symbol (for an input that shows them),
+// before the next block is read and when the reader goes. The decoder charges no time of its own,
+// so the flickers and reads happen in the same order, and with the time the input charges for each
 // symbol's work between them, as if each byte flickered the moment it was taken.
 #pragma once
 
@@ -32,16 +33,17 @@ class LzhufDecoder::BitReader {
           buffer_(uint64_t{decoder.getbuf} << 48),
           position_(decoder.input_index * 8 - decoder.getlen),
           index_(decoder.input_index),
-          flickered_to_(decoder.input_index) {}
+          flickered_to_(decoder.input_index),
+          shows_loading_(input_.shows_loading()) {}
 
     BitReader(const BitReader&) = delete;
     BitReader& operator=(const BitReader&) = delete;
 
     ~BitReader() {
-        make_owed_flickers();
+        settle_taken();
         decoder_.getbuf = static_cast<uint16_t>(buffered_bits() >> 48);
         decoder_.getlen = static_cast<uint8_t>(length());
-        decoder_.input_index = index_;
+        decoder_.input_index = taken();
     }
 
     // Whether peek() may look: the buffer's bits all in this block, and the next 8 bytes.
@@ -66,7 +68,6 @@ class LzhufDecoder::BitReader {
     // it needed, so fewer than 16.
     void skip(uint32_t count) {
         position_ += static_cast<int32_t>(count);
-        index_ = static_cast<uint16_t>((position_ + 15) >> 3);
         buffer_is_kept_ = false;
     }
 
@@ -89,31 +90,46 @@ class LzhufDecoder::BitReader {
         return byte;
     }
 
-    // Flickers the bytes taken since the last flicker, in order.
+    // Flickers the bytes taken since the last flicker, in order; an input that shows no
+    // loading has them counted only when the block ends or the reader goes.
     void make_owed_flickers() {
-        if (flickered_to_ == index_) return;
-        const auto owed = static_cast<uint16_t>(index_ - flickered_to_);
-        decoder_.bytes_taken_ += owed;
-        flickered_to_ = index_;
-        input_.loading_flickers(owed);
+        if (shows_loading_) settle_taken();
     }
 
   private:
+    // Counts the bytes taken since the last flicker, and flickers them.
+    void settle_taken() {
+        const uint16_t index = taken();
+        if (flickered_to_ == index) return;
+        const auto owed = static_cast<uint16_t>(index - flickered_to_);
+        decoder_.bytes_taken_ += owed;
+        flickered_to_ = index;
+        if (shows_loading_) input_.loading_flickers(owed);
+    }
+
+    // Bytes of the block taken. After a skip, reads of one bit would have left fewer than 16
+    // bits in the buffer.
+    uint16_t taken() const {
+        return buffer_is_kept_ ? index_ : static_cast<uint16_t>((position_ + 15) >> 3);
+    }
+
     // Bits in the buffer: those of the bytes taken from the next bit on.
-    uint32_t length() const { return static_cast<uint32_t>(index_ * 8 - position_); }
+    uint32_t length() const { return static_cast<uint32_t>(taken() * 8 - position_); }
 
     // The buffer's bits, the bits below them 0.
     uint64_t buffered_bits() const {
         if (buffer_is_kept_) return buffer_;
         uint64_t bits = 0;
-        for (int32_t byte = position_ >> 3; byte < index_; ++byte) {
+        for (int32_t byte = position_ >> 3; byte < taken(); ++byte) {
             bits |= uint64_t{block_[byte]} << (56 - 8 * (byte - (position_ >> 3)));
         }
         return bits << (position_ & 7);
     }
 
     void keep_buffer() {
+        if (buffer_is_kept_) return;
         buffer_ = buffered_bits();
+        index_ = taken();
         buffer_is_kept_ = true;
     }
 
@@ -127,8 +143,8 @@ class LzhufDecoder::BitReader {
     uint8_t take_byte() {
         if (index_ == INPUT_BLOCK_SIZE) {
             // The first byte of the next block flickers before that block is read.
-            make_owed_flickers();
-            input_.loading_flicker();
+            settle_taken();
+            if (shows_loading_) input_.loading_flicker();
             ++decoder_.bytes_taken_;
             decoder_.read_block();
             // The buffer's bits stay where they are, before the new block.
@@ -147,10 +163,11 @@ class LzhufDecoder::BitReader {
     // Where in the block the next bit lies, in bits; below 0 while the buffer still holds bits
     // of the block before.
     int32_t position_;
-    // Bytes of the block taken.
+    // Bytes of the block taken, while the buffer is kept; after a skip, taken() works them out.
     uint16_t index_;
     // The bytes of the block before this index have flickered.
     uint16_t flickered_to_;
+    const bool shows_loading_;
     // Whether buffer_ holds the buffer's bits; after a skip they are only in the block.
     bool buffer_is_kept_ = true;
 };

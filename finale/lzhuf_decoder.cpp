@@ -1,6 +1,7 @@
 #include "finale/lzhuf_decoder.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "finale/lzhuf_bit_reader.h"
 #include "finale/lzhuf_stream_output.h"
@@ -27,64 +28,58 @@ void LzhufDecoder::read_block() {
 
 namespace {
 
-// Bits looked at ahead, for a walk that takes its bytes afterwards.
+// Bits looked at ahead, for a symbol and its match position that take their bytes
+// afterwards: `used` of them.
 struct PeekedBits {
-    uint64_t bits;
+    uint64_t looked;
+    uint64_t walked = looked;  // shifted as the walk takes them
+    uint32_t used = 0;
     uint32_t bit() {
-        const auto bit = static_cast<uint32_t>(bits >> 63);
-        bits <<= 1;
-        return bit;
+        // The bit shifted out is the carry of doubling.
+        return static_cast<uint32_t>(__builtin_add_overflow(walked, walked, &walked));
     }
 };
 
-// Walks from the root to a leaf, a bit per level, noting each node passed below the root;
-// returns the leaf's depth.
+// The first byte selects the upper 6 bits and says how many bits (d_len) carry them; the
+// lower 6 follow. Read as one byte and then a bit at a time, the code takes the bytes that
+// d_len + 6 reads of one bit would take.
+uint16_t peeked_position(PeekedBits& peeked) {
+    const uint64_t next = peeked.looked << peeked.used;
+    const auto first = static_cast<uint32_t>(next >> 56);
+    const uint32_t length = d_len[first] + 6u;
+    peeked.used += length;
+    return static_cast<uint16_t>(d_code[first] << 6 | (next >> (64 - length) & 63));
+}
+
+// Walks from the root to a leaf, a bit per level, noting each node passed below the root
+// from `path` on; returns the leaf's son entry (its symbol + T) and moves `path` past the leaf.
 template <typename Bits>
-size_t walk_to_leaf(const LzhufTree& tree, Bits& bits, std::array<int16_t, N_CHAR>& path) {
-    size_t depth = 0;
+ptrdiff_t walk_to_leaf(const LzhufTree& tree, Bits& bits, int16_t*& path) {
     ptrdiff_t node = tree.son[R];
     for (;;) {
         node += bits.bit();
-        path[depth++] = static_cast<int16_t>(node);
+        *path++ = static_cast<int16_t>(node);
         const ptrdiff_t child = tree.son[node];
-        if (child >= T) return depth;
+        if (child >= T) return child;
         node = child;
     }
 }
 
 }  // namespace
 
-[[gnu::always_inline]] inline uint16_t LzhufDecoder::decode_char(BitReader& bits) {
-    std::array<int16_t, N_CHAR> path;  // no tree of N_CHAR leaves is deeper
-    size_t depth;
-    // The 64 bits looked at hold any code: the tree keeps its nodes in frequency order with
-    // siblings side by side, so it is a Huffman tree, where a leaf at depth d needs a root
-    // frequency of at least the Fibonacci number F(d + 2); the root never passes 0x8000
-    // (= 32768 < F(24)), so no code is longer than 21 bits.
-    if (bits.can_peek()) {
-        const uint64_t next = bits.peek();
-        PeekedBits peeked{next};
-        depth = walk_to_leaf(tree, peeked, path);
-        bits.skip(static_cast<uint32_t>(depth));
-    } else {
-        depth = walk_to_leaf(tree, bits, path);
+template <typename Bits>
+[[gnu::always_inline]] inline uint16_t LzhufDecoder::decode_char(Bits& bits, Path& path) {
+    int16_t* leaf_end = path.data() + 1;
+    const ptrdiff_t leaf = walk_to_leaf(tree, bits, leaf_end);
+    if constexpr (std::is_same_v<Bits, PeekedBits>) {
+        bits.used = static_cast<uint32_t>(leaf_end - path.data() - 1);
     }
-    const auto symbol = static_cast<uint16_t>(tree.son[path[depth - 1]] - T);
-    tree.update_tree_along(std::span(path).first(depth), symbol);
+    const auto symbol = static_cast<uint16_t>(leaf - T);
+    tree.update_tree_along(std::span(path.data(), leaf_end), symbol);
     return symbol;
 }
 
-[[gnu::always_inline]] inline uint16_t LzhufDecoder::decode_position(BitReader& bits) {
-    // The first byte selects the upper 6 bits and says how many bits (d_len) carry them; the
-    // lower 6 follow. Read as one byte and then a bit at a time, the code takes the bytes that
-    // d_len + 6 reads of one bit would take.
-    if (bits.can_peek()) {
-        const uint64_t next = bits.peek();
-        const auto first = static_cast<uint32_t>(next >> 56);
-        const uint32_t length = d_len[first] + 6u;
-        bits.skip(length);
-        return static_cast<uint16_t>(d_code[first] << 6 | (next >> (64 - length) & 63));
-    }
+uint16_t LzhufDecoder::decode_position(BitReader& bits) {
     uint32_t code = bits.byte();
     const uint32_t upper = d_code[code];
     for (uint32_t more = d_len[code] - 2u; more > 0; --more) code = code << 1 | bits.bit();
@@ -104,13 +99,30 @@ void LzhufDecoder::decode_stream() {
     // write past it (the destination-bound tests in lzhuf_decoder_test).
     BitReader bits(*this);
     StreamOutput output(*this);
+    Path path;
+    path[0] = R;
     while (!output.done()) {
-        const uint16_t symbol = decode_char(bits);
+        uint16_t symbol;
+        uint16_t position = 0;
+        // The 64 bits looked at hold any symbol and its position: the tree keeps its nodes in
+        // frequency order with siblings side by side, so it is a Huffman tree, where a leaf at
+        // depth d needs a root frequency of at least the Fibonacci number F(d + 2); the root
+        // never passes 0x8000 (= 32768 < F(24)), so no code is longer than 21 bits, and a
+        // position takes at most 14.
+        if (bits.can_peek()) [[likely]] {
+            PeekedBits peeked{bits.peek()};
+            symbol = decode_char(peeked, path);
+            if (symbol >= 256) position = peeked_position(peeked);
+            bits.skip(peeked.used);
+        } else {
+            symbol = decode_char(bits, path);
+            if (symbol >= 256) position = decode_position(bits);
+        }
         ++symbols_;
         if (symbol < 256) {
             output.put(static_cast<uint8_t>(symbol));
         } else {
-            const auto distance = static_cast<uint16_t>(decode_position(bits) + 1);
+            const auto distance = static_cast<uint16_t>(position + 1);
             match_bytes_ += output.copy(distance, match_length(symbol));
         }
         bits.make_owed_flickers();

@@ -30,6 +30,8 @@ class LzhufInput {
     virtual void loading_flickers(uint16_t count) {
         for (uint16_t k = 0; k < count; ++k) loading_flicker();
     }
+    // Whether the calls above show anything: where not, the decoder makes none.
+    virtual bool shows_loading() const { return true; }
 };
 
 // The decoding done so far, over all streams, in the units a machine charges for it.
@@ -78,9 +80,14 @@ class LzhufDecoder {
     // Clears the input block, so that bytes past the end of the file read as 0, and reads the
     // next block into it.
     void read_block();
-    // The next literal or match-length symbol, walked down the tree bit by bit; the tree is
-    // then updated for it.
-    uint16_t decode_char(BitReader& bits);
+    // A walk's path: the root, then the nodes below it; no tree of N_CHAR leaves is deeper
+    // than N_CHAR - 1.
+    using Path = std::array<int16_t, N_CHAR>;
+    // The next literal or match-length symbol, walked down the tree bit by bit from `bits`
+    // (the reader, or bits looked at ahead) and noted in `path`, which starts with R; the
+    // tree is then updated for it.
+    template <typename Bits>
+    uint16_t decode_char(Bits& bits, Path& path);
     // The distance back, less one, of the match that follows a match-length symbol.
     uint16_t decode_position(BitReader& bits);
 

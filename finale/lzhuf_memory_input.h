@@ -21,7 +21,7 @@ class MemoryInput final : public LzhufInput {
     }
 
     // Decoding on the host shows no loading.
-    void loading_flickers(uint16_t) override {}
+    bool shows_loading() const override { return false; }
 
   private:
     std::span<const uint8_t> bytes_;

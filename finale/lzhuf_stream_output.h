@@ -20,7 +20,10 @@ class LzhufDecoder::StreamOutput {
           start_(decoder.output_pointer),
           next_(decoder.output_pointer),
           end_(decoder.output_end_),
-          text_end_(start_ + std::min<size_t>(decoder.text_size, end_ - start_)) {}
+          text_end_(start_ + std::min<size_t>(decoder.text_size, end_ - start_)),
+          chunked_end_(static_cast<size_t>(text_end_ - start_) >= F + CHUNK
+                           ? text_end_ - (F + CHUNK)
+                           : start_) {}
 
     StreamOutput(const StreamOutput&) = delete;
     StreamOutput& operator=(const StreamOutput&) = delete;
@@ -44,11 +47,14 @@ class LzhufDecoder::StreamOutput {
     // Copies `length` bytes from `distance` bytes back (1 to N), fewer where the destination
     // ends; returns how many.
     uint16_t copy(uint16_t distance, uint16_t length) {
+        if (next_ < chunked_end_ && distance <= next_ - start_) [[likely]] {
+            copy_in_chunks(distance, length);
+            next_ += length;
+            return length;
+        }
         const auto n = static_cast<uint16_t>(std::min<size_t>(length, end_ - next_));
         if (distance > next_ - start_) {
             copy_from_window(distance, n);
-        } else if (text_end_ - next_ >= static_cast<ptrdiff_t>(n + CHUNK)) {
-            copy_in_chunks(distance, n);
         } else {
             for (uint16_t k = 0; k < n; ++k) next_[k] = next_[k - distance];
         }
@@ -69,19 +75,25 @@ class LzhufDecoder::StreamOutput {
 
     // Whole chunks, as a byte-by-byte copy would leave them: a chunk whose source ends before
     // it starts. A distance shorter than a chunk repeats its bytes, and so does any multiple of
-    // it: the first chunk takes the repeated bytes from where they were before the match (not
-    // from the byte just written, which would make each byte wait for the one before), and the
-    // rest copy from the first multiple that spans a chunk. The last chunk may run up to
-    // CHUNK - 1 bytes past the match: only where the stream's own later bytes overwrite them.
+    // it: the first chunk is made in steps of 8 bytes of which the first `distance` (at most 8)
+    // are right, each step that far on (a run of one byte is set at once), and the rest copy
+    // from the first multiple that spans a chunk. Chunks and steps may run up to CHUNK + 7 bytes
+    // past the match: only where the stream's own later bytes overwrite them.
     void copy_in_chunks(size_t distance, size_t n) {
         size_t period = distance;
         size_t k = 0;
         if (period < CHUNK) {
-            const uint8_t* pattern = next_ - distance;
-            for (size_t j = 0; k < CHUNK; ++k) {
-                next_[k] = pattern[j];
-                j = j + 1 == distance ? 0 : j + 1;
+            if (distance == 1) {
+                std::memset(next_, next_[-1], CHUNK);
+            } else {
+                const size_t stride = std::min<size_t>(distance, 8);
+                for (size_t step = 0; step < CHUNK; step += stride) {
+                    uint64_t eight;  // the source may overlap the step before
+                    std::memcpy(&eight, next_ + step - distance, sizeof eight);
+                    std::memcpy(next_ + step, &eight, sizeof eight);
+                }
             }
+            k = CHUNK;
             period *= (CHUNK + distance - 1) / distance;
         }
         for (; k < n; k += CHUNK) std::memcpy(next_ + k, next_ + k - period, CHUNK);
@@ -96,6 +108,9 @@ class LzhufDecoder::StreamOutput {
     // Where the stream's bytes end in the destination: every byte before it is written by the
     // time the stream is decoded.
     uint8_t* const text_end_;
+    // Before this, any match may copy in chunks: the stream's own bytes reach a chunk and a step
+    // past it.
+    uint8_t* const chunked_end_;
 };
 
 }  // namespace retrace::lzhuf

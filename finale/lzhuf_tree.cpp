@@ -20,7 +20,7 @@ void LzhufTree::start_huff() {
         son[j] = static_cast<int16_t>(i);
         prnt[i] = prnt[i + 1] = static_cast<int16_t>(j);
     }
-    freq[T] = 0xFFFF;
+    freq[T] = 0;
     prnt[R] = 0;
 }
 
@@ -58,19 +58,21 @@ void LzhufTree::reconstruct_tree() {
 [[gnu::always_inline]] inline int LzhufTree::last_below(int from, uint16_t f) const {
     // The frequencies from `from` on are in order: the first one of at least f ends the run
     // of those below it. Eight at a time where the processor compares eight at once.
+    // The root stops the scan: its count is at least f.
     int k = from;
 #if defined(__SSE2__)
     const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(f));
-    for (; k + 8 <= T + 1; k += 8) {
+    for (;; k += 8) {
         const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&freq[k]));
         // f - freq saturates to 0 where freq is at least f.
         const __m128i at_least = _mm_cmpeq_epi16(_mm_subs_epu16(limit, eight), _mm_setzero_si128());
         const auto found = static_cast<unsigned>(_mm_movemask_epi8(at_least));
         if (found != 0) return k + std::countr_zero(found) / 2 - 1;
     }
-#endif
-    while (freq[k] < f) ++k;  // the sentinel freq[T] stops it
+#else
+    while (freq[k] < f) ++k;
     return k - 1;
+#endif
 }
 
 [[gnu::always_inline]] inline int LzhufTree::swap_up(int node, uint16_t f) {
@@ -95,31 +97,20 @@ void LzhufTree::update_tree(uint16_t symbol) {
     climb_from(prnt[symbol + T]);
 }
 
-void LzhufTree::update_tree_along(std::span<const int16_t> path, uint16_t symbol) {
-    // A rebuild moves every node: the path no longer leads to the leaf.
-    if (freq[R] == MAX_FREQ) {
-        update_tree(symbol);
-        return;
-    }
-    // Until the first swap every node's parent is the one above it on the path, known without
-    // waiting for prnt; after a swap the climb goes on through prnt.
-    for (size_t level = path.size(); level-- > 0;) {
-        const int node = path[level];
-        const uint16_t f = ++freq[node];
-        if (f > freq[node + 1]) {
-            climb_from(prnt[swap_up(node, f)]);
-            return;
-        }
-    }
-    ++freq[R];  // above the root only the sentinel: never a swap
+void LzhufTree::swap_and_climb(int node) {
+    climb_from(prnt[swap_up(node, freq[node])]);
 }
 
-void LzhufTree::climb_from(int node) {
-    do {
-        const uint16_t f = ++freq[node];
-        if (f > freq[node + 1]) node = swap_up(node, f);
+void LzhufTree::climb_from(int from) {
+    ptrdiff_t node = from;
+    for (;;) {
+        uint16_t* const count = &freq[node];
+        if (++count[0] > count[1]) [[unlikely]] {
+            if (node == R) return;  // the sentinel's count is below every other
+            node = swap_up(static_cast<int>(node), count[0]);
+        }
         node = prnt[node];
-    } while (node != 0);
+    }
 }
 
 }  // namespace retrace::lzhuf

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -12,9 +13,12 @@
 namespace retrace::lzhuf {
 
 struct LzhufTree {
-    // Node frequencies, never decreasing from node 0 to the root; freq[T] is a sentinel that
-    // stops upward scans.
-    std::array<uint16_t, T + 1> freq{};
+    // Entries a scan of eight counts at a time may read past the sentinel.
+    static constexpr size_t SCAN_PAST = 7;
+    // Node frequencies, never decreasing from node 0 to the root; freq[T] is a sentinel of 0,
+    // which the root's count always passes, so that a climb needs no test of its own to stop
+    // there.
+    std::array<uint16_t, T + 1 + SCAN_PAST> freq{};
     // An internal node's first child (the second is the next index), or symbol + T for a leaf.
     std::array<int16_t, T> son{};
     // The parent of each node; prnt[T + s] is the node of the leaf for symbol s.
@@ -29,13 +33,31 @@ struct LzhufTree {
     // Counts one more `symbol` and moves its nodes to keep the frequencies in order.
     void update_tree(uint16_t symbol);
     // The same update for a symbol whose leaf the decoder has just reached through `path`: the
-    // nodes below the root, the leaf last.
-    void update_tree_along(std::span<const int16_t> path, uint16_t symbol);
+    // root, then the nodes below it, the leaf last. Inline, as the decoder runs it for every
+    // symbol.
+    void update_tree_along(std::span<const int16_t> path, uint16_t symbol) {
+        // A rebuild moves every node: the path no longer leads to the leaf.
+        if (freq[R] == MAX_FREQ) [[unlikely]] {
+            update_tree(symbol);
+            return;
+        }
+        // Until the first swap every node's parent is the one above it on the path, known
+        // without waiting for prnt; after a swap the climb goes on through prnt. The root,
+        // first on the path, passes the sentinel's count and so ends the climb as a swap would.
+        const int16_t* level = path.data() + path.size();
+        for (;;) {
+            uint16_t* const count = &freq[*--level];
+            if (++count[0] > count[1]) break;
+        }
+        if (*level != R) swap_and_climb(*level);
+    }
 
   private:
     // The last node from `from` on whose frequency is below f, given freq[from] < f: where
     // update_tree swaps to.
     int last_below(int from, uint16_t f) const;
+    // Swaps `node`, whose count has just passed the next node's, and climbs on from its parent.
+    void swap_and_climb(int node);
     // Adds 1 to `node` and each node above it, swapping nodes to keep the order.
     void climb_from(int node);
     // Swaps `node`, whose frequency has just become f, with the last node below f; returns

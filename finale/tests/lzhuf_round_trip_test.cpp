@@ -54,6 +54,18 @@ std::vector<Text> texts() {
          4 + 4},
         // 110000 symbols: the root reaches 0x8000 first near symbol 32500, then about every 16000.
         {"long enough for the tree to be rebuilt", random_bytes(110000, 2), 4 + 110000 * 9 / 8},
+        // Matches closer than a 16-byte chunk repeat their bytes, one byte apart up to 8 bytes
+        // apart and past; the last pattern ends the stream.
+        {"patterns repeating every 1 to 17 bytes",
+         [] {
+             std::vector<uint8_t> patterns;
+             for (size_t period = 1; period <= 17; ++period) {
+                 for (size_t k = 0; k < 70; ++k)
+                     patterns.push_back(static_cast<uint8_t>('a' + period + k % period));
+             }
+             return patterns;
+         }(),
+         4 + 153 * 9 / 8 + 17 * 6},
         {"matches reaching 4096 bytes back",
          [] {
              std::vector<uint8_t> block = random_bytes(4096, 3);
