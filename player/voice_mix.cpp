@@ -13,7 +13,8 @@ uint8_t PlayerEngine::mix_voices() {
         if (position >= voice.end_position) {
             if (voice.loop_end == NO_LOOP) continue;  // finished: silent until the next note
             // Back to the loop start, the overshoot dropped; the fraction runs on.
-            position = uint32_t{voice.loop_start} << 16 | (position & 0xFFFF);
+            voice.set_position_integer(voice.loop_start);
+            position = voice.position;
         }
         position += voice.mixer.step;
         voice.position = position;
